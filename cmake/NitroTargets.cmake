@@ -1,0 +1,34 @@
+# Helpers that keep the build files short: libraries are the .cpp files under
+# their folders, so adding a source file needs no CMake edit.
+
+function(nitro_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(NITRO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  endif()
+endfunction()
+
+if(NITRO_SANITIZE)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# nitro_add_library(name dir... [EXCLUDE prefix...])
+function(nitro_add_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(prefix IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${prefix}")
+  endforeach()
+  if(NOT sources)
+    # An empty folder still yields a linkable target.
+    set(stub ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${stub} "")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  nitro_warnings(${name})
+endfunction()
