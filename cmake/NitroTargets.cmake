@@ -4,7 +4,10 @@
 function(nitro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(NITRO_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # GCC 12 reports false maybe-uninitialized warnings inside <regex> and
+    # <functional> once the sanitizers instrument them; other builds keep it.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   endif()
 endfunction()
 
