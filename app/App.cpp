@@ -1,0 +1,135 @@
+#include "app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/platform/sdl/SdlPaths.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/PrefsStore.h"
+#include "game/content/GameContent.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ResolveDataDir(const AppOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  if (const char* env = std::getenv("NITRO_RAMPS_DATA_DIR"); env && *env) return env;
+  return engine::SdlPaths::PreferencePath("NitroRamps", "nitro-ramps");
+}
+
+fs::path ResolveAssetsDir(const AppOptions& options) {
+  if (!options.assetsDir.empty()) return options.assetsDir;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path beside = exe.parent_path() / "assets";
+    if (fs::is_directory(beside, ec)) return beside;
+  }
+  return NITRO_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+int App::Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  AppOptions options;
+  std::string error;
+  if (!AppOptions::Parse(args, options, error)) {
+    std::cerr << "nitro-ramps: " << error << "\n" << AppOptions::Usage();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << AppOptions::Usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "nitro-ramps " << NITRO_VERSION << "\n";
+    return 0;
+  }
+  return Run(options);
+}
+
+int App::Run(const AppOptions& options) {
+  using namespace engine;
+  Debug::SetLevel(options.logLevel);
+  if (!options.headless) {
+    std::cerr << "nitro-ramps: the windowed backend is not built yet; run with --headless\n";
+    return 2;
+  }
+
+  const fs::path assets = ResolveAssetsDir(options);
+  std::error_code ec;
+  if (!fs::is_directory(assets, ec)) {
+    std::cerr << "nitro-ramps: asset folder " << assets << " does not exist\n";
+    return 2;
+  }
+
+  const fs::path dataDir = ResolveDataDir(options);
+  std::unique_ptr<PrefsStore> store;
+  if (dataDir.empty()) {
+    Debug::LogWarning("No data directory could be found; settings and progress last only this run");
+    store = PrefsStore::InMemory();
+  } else {
+    fs::create_directories(dataDir, ec);
+    if (!ec && !Debug::SetFile(dataDir / "log.txt")) {
+      Debug::LogWarning("Cannot write the log file " + (dataDir / "log.txt").string());
+    }
+    store = PrefsStore::Open(dataDir);
+  }
+  PlayerPrefs::Use(store.get());
+
+  ScriptRunner runner;
+  if (!options.script.empty()) {
+    std::string scriptError;
+    if (!runner.Load(options.script, scriptError)) {
+      std::cerr << scriptError << "\n";
+      PlayerPrefs::Use(nullptr);
+      return 3;
+    }
+  }
+
+  int status = 0;
+  {
+    World world;
+    world.random().Seed(options.seed.value_or(1));
+    world.app().isEditor = false;
+    ScriptRunner::RegisterCoreCommands();
+    game::GameContent::Register(assets);
+    Debug::Log("Nitro Ramps " + std::string(NITRO_VERSION) + " starting, data in " +
+               (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
+
+    world.LoadScene(game::GameContent::kFirstScene);
+    world.FlushSceneLoad();
+
+    const bool scripted = !options.script.empty();
+    // The script reads the world after each frame, so its first line sees
+    // the menu's first frame done (screens shown, managers started).
+    for (long long frame = 0;; ++frame) {
+      if (options.frames && frame >= *options.frames) break;
+      world.Step(world.headlessFrameTime());
+      if (Application::quitRequested()) break;
+      if (scripted) {
+        const ScriptRunner::State state = runner.Advance();
+        if (state == ScriptRunner::State::Failed) {
+          std::cerr << runner.failure() << "\n";
+          Debug::LogError(runner.failure());
+          status = 3;
+          break;
+        }
+        if (state == ScriptRunner::State::Finished) break;
+      }
+    }
+  }
+  PlayerPrefs::Use(nullptr);
+  Debug::SetFile({});
+  return status;
+}
+
+}  // namespace app

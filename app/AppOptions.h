@@ -1,0 +1,29 @@
+#pragma once
+// The command line of nitro-ramps.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<long long> frames;
+  std::filesystem::path dataDir;  // empty: from the environment or SDL
+  std::filesystem::path assetsDir;
+  std::optional<uint32_t> seed;
+  std::filesystem::path script;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  bool help = false;
+  bool version = false;
+
+  // False with a reason for a bad command line.
+  static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace app

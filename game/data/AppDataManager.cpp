@@ -1,0 +1,43 @@
+#include "game/data/AppDataManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/store/StoredValue.h"
+#include "game/data/CoinsView.h"
+
+namespace game {
+namespace {
+constexpr engine::StoredValue<int> kCoins{"COINS", 500};
+constexpr engine::StoredValue<int> kLevelSessions{"LEVEL_SESSIONS", 0};
+constexpr engine::StoredValue<int> kCurrentControls{"CURRENT_CONTROLS", static_cast<int>(VehicleControlType::STEERING)};
+constexpr engine::StoredValue<int> kGraphicsQuality{"GRAPHICS_QUALITY", static_cast<int>(QualityType::MEDIUM)};
+}  // namespace
+
+void AppDataManager::Awake() {
+  if (!instance_) {
+    instance_ = engine::Ref<AppDataManager>(this);
+  } else if (instance_.Get() != this) {
+    engine::Destroy(gameObject());
+  }
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+int AppDataManager::COINS() const { return kCoins.Get(); }
+
+void AppDataManager::COINS(int value) {
+  const int previous = kCoins.Get();
+  kCoins.Set(value);
+  if (CoinsView* view = CoinsView::Current()) view->UpdateUI(previous);
+}
+
+int AppDataManager::LEVEL_SESSIONS() const { return kLevelSessions.Get(); }
+void AppDataManager::LEVEL_SESSIONS(int value) { kLevelSessions.Set(value); }
+
+VehicleControlType AppDataManager::CURRENT_CONTROLS() const {
+  return static_cast<VehicleControlType>(kCurrentControls.Get());
+}
+void AppDataManager::CURRENT_CONTROLS(VehicleControlType value) { kCurrentControls.Set(static_cast<int>(value)); }
+
+QualityType AppDataManager::GRAPHICS_QUALITY() const { return static_cast<QualityType>(kGraphicsQuality.Get()); }
+void AppDataManager::GRAPHICS_QUALITY(QualityType value) { kGraphicsQuality.Set(static_cast<int>(value)); }
+
+}  // namespace game
