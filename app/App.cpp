@@ -101,7 +101,12 @@ int App::Run(const AppOptions& options) {
     world.random().Seed(options.seed.value_or(1));
     world.app().isEditor = false;
     ScriptRunner::RegisterCoreCommands();
-    game::GameContent::Register(assets);
+    std::string contentError;
+    if (!game::GameContent::Register(assets, contentError)) {
+      std::cerr << "nitro-ramps: " << contentError << "\n";
+      Debug::LogError(contentError);
+      return 2;  // the world, then the store, close on the way out
+    }
     Debug::Log("Nitro Ramps " + std::string(NITRO_VERSION) + " starting, data in " +
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
 

@@ -7,7 +7,7 @@
 
 namespace game {
 
-void GameContent::Register(const std::filesystem::path& /*assetsRoot*/) {
+bool GameContent::Register(const std::filesystem::path& /*assetsRoot*/, std::string& /*error*/) {
   engine::World::Current().RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
 
   engine::ScriptRunner::Register("expect screen", [](const engine::ScriptCall& call) {
@@ -24,6 +24,7 @@ void GameContent::Register(const std::filesystem::path& /*assetsRoot*/) {
     }
     return engine::ScriptResult::Ok();
   });
+  return true;
 }
 
 }  // namespace game
