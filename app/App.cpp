@@ -77,11 +77,11 @@ int App::Run(const AppOptions& options) {
     Debug::LogWarning("No data directory could be found; settings and progress last only this run");
     store = PrefsStore::InMemory();
   } else {
-    fs::create_directories(dataDir, ec);
-    if (!ec && !Debug::SetFile(dataDir / "log.txt")) {
+    store = PrefsStore::Open(dataDir);
+    // An unusable folder was reported by the store already.
+    if (!store->InMemoryOnly() && !Debug::SetFile(dataDir / "log.txt")) {
       Debug::LogWarning("Cannot write the log file " + (dataDir / "log.txt").string());
     }
-    store = PrefsStore::Open(dataDir);
   }
   PlayerPrefs::Use(store.get());
 

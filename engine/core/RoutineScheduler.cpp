@@ -113,15 +113,20 @@ void RoutineScheduler::CancelInvoke(const Behaviour* owner) {
   }
 }
 
+bool RoutineScheduler::Waiting(Entry& e) {
+  if (e.stopped || e.running || e.stack.empty()) return false;
+  if (!e.ownerLife->alive) {
+    Destroy(e);
+    return false;
+  }
+  return true;
+}
+
 void RoutineScheduler::RunFramePhase(const Clock& clock) {
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
-    if (e.stopped || e.running || e.stack.empty()) continue;
-    if (!e.ownerLife->alive) {
-      Destroy(e);
-      continue;
-    }
+    if (!Waiting(e)) continue;
     if (clock.frame <= e.frame) continue;  // began waiting this frame
     auto& promise = e.stack.back().promise();
     bool ready = false;
@@ -155,12 +160,7 @@ void RoutineScheduler::RunEndOfFramePhase(const Clock& clock) {
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
-    if (e.stopped || e.running || e.stack.empty()) continue;
-    if (!e.ownerLife->alive) {
-      Destroy(e);
-      continue;
-    }
-    if (e.stack.back().promise().wait == RoutineWait::EndOfFrame) Drive(e, clock);
+    if (Waiting(e) && e.stack.back().promise().wait == RoutineWait::EndOfFrame) Drive(e, clock);
   }
   Compact();
 }

@@ -64,6 +64,8 @@ class RoutineScheduler {
 
   void Drive(Entry& entry, const Clock& clock);
   static void Destroy(Entry& entry);
+  // Suspended and owned by a live behaviour; tears down orphans.
+  static bool Waiting(Entry& entry);
   void Compact();
 
   std::vector<std::unique_ptr<Entry>> entries_;

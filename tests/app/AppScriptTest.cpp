@@ -153,3 +153,20 @@ TEST_F(AppScriptTest, DamagedStoreIsMovedAsideAndTheGameStillStarts) {
   EXPECT_TRUE(found) << r.output;
   EXPECT_EQ(StoredValue("COINS"), "int:5");
 }
+
+TEST_F(AppScriptTest, SameSeedGivesTheSameLog) {
+  auto logOf = [&](const std::string& sub) {
+    const fs::path data = dir / sub;
+    const RunResult r = RunGame("--headless --frames 120 --seed 7 --log-level debug --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(data / "log.txt");
+    std::string text, line;
+    while (std::getline(in, line)) {
+      if (line.find(data.string()) == std::string::npos) text += line + "\n";  // drop the data path
+    }
+    return text;
+  };
+  const std::string first = logOf("a");
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, logOf("b"));
+}

@@ -162,3 +162,55 @@ TEST_F(WorldTest, FindsByNamePathAndTagOnlyActiveObjects) {
   EXPECT_EQ(GameObject::FindWithTag("UI"), nullptr);
   EXPECT_EQ(bar->transform()->Find("Button_Settings"), settings->transform());
 }
+
+TEST_F(WorldTest, ApplicationPauseReachesActiveEnabledBehavioursOnly) {
+  struct Listener : Behaviour {
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  };
+  auto* awake = GameObject::Create("On")->AddComponent<Listener>();
+  auto* off = GameObject::Create("Off")->AddComponent<Listener>();
+  off->enabled(false);
+  GameObject* sleeping = GameObject::Create("Sleeping");
+  sleeping->SetActive(false);
+  auto* inactive = sleeping->AddComponent<Listener>();
+  world.SetApplicationPaused(true);
+  world.SetApplicationPaused(false);
+  EXPECT_THAT(awake->calls, ElementsAre(true, false));
+  EXPECT_TRUE(off->calls.empty());
+  EXPECT_TRUE(inactive->calls.empty());
+}
+
+TEST_F(WorldTest, DestroyingAComponentAloneKeepsTheObject) {
+  GameObject* go = GameObject::Create("Go");
+  auto* r = go->AddComponent<Recorder>(&j);
+  Ref<Recorder> ref(r);
+  Frames(1);
+  j.Clear();
+  Destroy(r);
+  Destroy(go->transform());  // refused with a log line
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(go->transform(), nullptr);
+  EXPECT_THAT(j.lines, ElementsAre("Go:OnDisable", "Go:OnDestroy"));
+  EXPECT_TRUE(Debug::AnyCapturedMatches("transform of 'Go'"));
+}
+
+TEST_F(WorldTest, ObjectsMadeDuringUpdateStartNextFrame) {
+  struct Spawner : Behaviour {
+    Journal* j = nullptr;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      GameObject::Create("Spawned")->AddComponent<Recorder>(j);
+    }
+  };
+  auto* s = GameObject::Create("Spawner")->AddComponent<Spawner>();
+  s->j = &j;
+  Frames(2);  // Spawner starts in 1 and spawns; Spawned wakes at once
+  EXPECT_THAT(j.lines, ElementsAre("Spawned:Awake", "Spawned:OnEnable", "Spawned:Start"));
+  auto* spawned = GameObject::Find("Spawned")->GetComponent<Recorder>();
+  EXPECT_EQ(spawned->updates, 1);  // frame 3 will be its second
+}
