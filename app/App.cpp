@@ -99,6 +99,7 @@ int App::Run(const AppOptions& options) {
   {
     World world;
     world.random().Seed(options.seed.value_or(1));
+    Debug::Log("Random seed " + std::to_string(world.random().seed()));
     world.app().isEditor = false;
     ScriptRunner::RegisterCoreCommands();
     std::string contentError;

@@ -138,6 +138,7 @@ void World::FlushSceneLoad() {
   sceneBuilders_[name]();
   EndConstruction();
   loadingScene_ = false;
+  Debug::LogDebug("Loaded scene '" + name + "' with " + std::to_string(activeScene_->objectCount()) + " objects");
 }
 
 void World::UnloadScene(Scene& scene) {
