@@ -8,9 +8,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/platform/ads/AdSimulator.h"
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/ui/UiScriptCommands.h"
 #include "game/content/GameContent.h"
 
 namespace app {
@@ -101,7 +103,13 @@ int App::Run(const AppOptions& options) {
     world.random().Seed(options.seed.value_or(1));
     Debug::Log("Random seed " + std::to_string(world.random().seed()));
     world.app().isEditor = false;
+    AdSimulationSettings ads = AdSimulationSettings::ForMode(options.ads);
+    // Headless loads finish on the ad thread yet at the same frame every run.
+    ads.clock = options.headless ? AdClock::Stepped : AdClock::Wall;
+    ads.seed = world.random().seed();
+    world.Subsystem<AdSimulator>().Configure(ads);
     ScriptRunner::RegisterCoreCommands();
+    RegisterUiScriptCommands();
     std::string contentError;
     if (!game::GameContent::Register(assets, contentError)) {
       std::cerr << "nitro-ramps: " << contentError << "\n";

@@ -25,6 +25,8 @@ std::string AppOptions::Usage() {
          "  --seed N                seed of the random source\n"
          "  --script FILE           run a test script (see README)\n"
          "  --log-level LEVEL       debug, info, warn or error (default info)\n"
+         "  --ads MODE              simulated ad networks: test (always filled), off (never answer),\n"
+         "                          fail (network errors) or nofill (default test)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -72,6 +74,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
     } else if (a == "--script") {
       if (!value(v)) return false;
       out.script = v;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      if (!engine::AdSimulationSettings::ParseMode(v, out.ads)) {
+        error = "--ads takes test, off, fail or nofill, got '" + v + "'";
+        return false;
+      }
     } else if (a == "--log-level") {
       if (!value(v)) return false;
       if (!engine::Debug::ParseLevel(v, out.logLevel)) {

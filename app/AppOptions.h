@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/ads/AdSimulationSettings.h"
 
 namespace app {
 
@@ -18,6 +19,8 @@ struct AppOptions {
   std::optional<uint32_t> seed;
   std::filesystem::path script;
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  // How the simulated ad networks answer.
+  engine::AdSimulationSettings::Mode ads = engine::AdSimulationSettings::Mode::Test;
   bool help = false;
   bool version = false;
 

@@ -71,7 +71,13 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+  // Undone step by step rather than through a 4x4 inverse, so a zero scale
+  // on some axis (flattened UI) gives 0 there instead of NaN everywhere.
+  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  auto safeDivide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+  return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
+          safeDivide(unrotated.z, localScale_.z)};
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -59,16 +59,16 @@ void World::Step(double unscaledDelta) {
   time_.realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : time_.realtimeSinceStartup + unscaledDelta;
 
   dispatcher_.Drain();
-  for (auto& s : subsystems_) s->OnInput();
+  ForEachSubsystem([](engine::Subsystem& s) { s.OnInput(); });
   RunStarts();
   RunFixedSteps();
   ForEachUpdatingBehaviour([](Behaviour* b) { b->Update(); });
   routines_.RunFramePhase(RoutineClock());
-  for (auto& s : subsystems_) s->OnAfterRoutines();
+  ForEachSubsystem([](engine::Subsystem& s) { s.OnAfterRoutines(); });
   ForEachUpdatingBehaviour([](Behaviour* b) { b->LateUpdate(); });
-  for (auto& s : subsystems_) s->OnRender();
+  ForEachSubsystem([](engine::Subsystem& s) { s.OnRender(); });
   routines_.RunEndOfFramePhase(RoutineClock());
-  for (auto& s : subsystems_) s->OnEndOfFrame();
+  ForEachSubsystem([](engine::Subsystem& s) { s.OnEndOfFrame(); });
   FlushDestructions();
   FlushSceneLoad();
   CompactLists();
@@ -81,6 +81,12 @@ void World::ForEachUpdatingBehaviour(Fn&& fn) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) fn(b);
   }
+}
+
+template <typename Fn>
+void World::ForEachSubsystem(Fn&& fn) {
+  // By index: a hook may make a subsystem on first use.
+  for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
 }
 
 void World::RunStarts() {
@@ -106,7 +112,7 @@ void World::RunFixedSteps() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     ForEachUpdatingBehaviour([](Behaviour* b) { b->FixedUpdate(); });
-    for (auto& s : subsystems_) s->OnFixedStep(static_cast<float>(step));
+    ForEachSubsystem([step](engine::Subsystem& s) { s.OnFixedStep(static_cast<float>(step)); });
     time_.inFixedStep = false;
   }
 }
@@ -470,7 +476,7 @@ size_t World::updatingBehaviourCount() const {
 }
 
 void World::NotifyQualityChanged(int level, bool applyExpensiveChanges) {
-  for (auto& s : subsystems_) s->OnQualityChanged(level, applyExpensiveChanges);
+  ForEachSubsystem([&](engine::Subsystem& s) { s.OnQualityChanged(level, applyExpensiveChanges); });
 }
 
 GameObject* World::CachedPrototype(const std::string& prefabName) const {

@@ -155,6 +155,8 @@ class World {
   void RunFixedSteps();
   template <typename Fn>
   void ForEachUpdatingBehaviour(Fn&& fn);
+  template <typename Fn>
+  void ForEachSubsystem(Fn&& fn);
   void FlushDestructions();
   void FreeTree(GameObject* object);
   void FreeComponent(Component* component);

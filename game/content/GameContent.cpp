@@ -1,14 +1,27 @@
 #include "game/content/GameContent.h"
 
+#include "engine/core/Resources.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
+#include "game/ads/KTAdsScriptCommands.h"
 #include "game/content/MainMenuScene.h"
+#include "game/data/GameCatalogue.h"
 #include "game/framework/GUIManager.h"
+#include "game/framework/SoundCatalogue.h"
 
 namespace game {
 
-bool GameContent::Register(const std::filesystem::path& /*assetsRoot*/, std::string& /*error*/) {
+bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string& error) {
+  // Clips and pictures that the catalogues name load from the same folder.
+  engine::Resources::SetRoot(assetsRoot);
+  GameCatalogue catalogue;
+  if (!GameCatalogue::Load(assetsRoot, catalogue, error)) return false;
+  GameCatalogue::Use(std::move(catalogue));
+  SoundCatalogue sounds;
+  if (!SoundCatalogue::Load(assetsRoot / "catalogue" / "sounds.json", sounds, error)) return false;
+  SoundCatalogue::Use(std::move(sounds));
   engine::World::Current().RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
+  KTAdsScriptCommands::Register();
 
   engine::ScriptRunner::Register("expect screen", [](const engine::ScriptCall& call) {
     KTScreenName wanted{};

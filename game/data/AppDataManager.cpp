@@ -1,5 +1,8 @@
 #include "game/data/AppDataManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/store/StoredValue.h"
 #include "game/data/CoinsView.h"
@@ -27,6 +30,13 @@ void AppDataManager::COINS(int value) {
   const int previous = kCoins.Get();
   kCoins.Set(value);
   if (CoinsView* view = CoinsView::Current()) view->UpdateUI(previous);
+}
+
+void AppDataManager::AddCoins(int64_t amount) {
+  // Any amount beyond +-2^32 saturates anyway; clamping it first keeps the sum in range.
+  constexpr int64_t kSpan = int64_t{1} << 32;
+  const int64_t sum = int64_t{COINS()} + std::clamp(amount, -kSpan, kSpan);
+  COINS(static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 int AppDataManager::LEVEL_SESSIONS() const { return kLevelSessions.Get(); }

@@ -4,6 +4,7 @@
 // (read and written straight through); the rest are tuning values in memory.
 // Made with the menu scene, kept across scene loads; a copy brought by a
 // later load of the menu scene removes itself.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -21,6 +22,9 @@ class AppDataManager : public engine::Behaviour {
   int COINS() const;
   // Stores the value, then has the top bar count from the previous balance.
   void COINS(int value);
+  // COINS + amount (negative to pay), saturating at the 32-bit limits
+  // instead of wrapping; every coin gain and payment goes through here.
+  void AddCoins(int64_t amount);
   int LEVEL_SESSIONS() const;
   void LEVEL_SESSIONS(int value);
   VehicleControlType CURRENT_CONTROLS() const;

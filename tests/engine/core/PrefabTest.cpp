@@ -121,3 +121,19 @@ TEST_F(WorldTest, DispatcherRunsPostedWorkFirstInTheFrame) {
   Frames(1);
   EXPECT_THAT(order, ElementsAre(1, 2));
 }
+
+TEST_F(WorldTest, FlattenedParentKeepsChildPositionsFinite) {
+  GameObject* page = GameObject::Create("Page");
+  page->transform()->position(Vector3(100, 50, 0));
+  page->transform()->localScale(Vector3(1.2f, 1.2f, 0));
+  GameObject* button = GameObject::Create("Button");
+  button->transform()->position(Vector3(160, 110, 0));
+  button->transform()->SetParent(page->transform(), true);
+  const Vector3 local = button->transform()->localPosition();
+  EXPECT_NEAR(local.x, 50, 1e-3);
+  EXPECT_NEAR(local.y, 50, 1e-3);
+  EXPECT_EQ(local.z, 0);
+  const Vector3 back = button->transform()->position();
+  EXPECT_NEAR(back.x, 160, 1e-3);
+  EXPECT_NEAR(back.y, 110, 1e-3);
+}

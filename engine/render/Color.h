@@ -1,0 +1,3 @@
+#pragma once
+// One colour type for the whole engine.
+#include "engine/core/Color.h"

@@ -1,0 +1,64 @@
+#pragma once
+// Draws its object's MeshFilter mesh: material slot i paints sub-mesh i (a
+// mesh with fewer sub-meshes draws its last one again with the extra
+// materials). sharedMaterial() is the material as shared with other objects;
+// material() and materials() give this renderer copies of its own on first
+// use, so one hurdle turning red leaves every other hurdle alone.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Mesh;
+class MeshFilter;
+
+class MeshRenderer : public Behaviour {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::shared_ptr<Material> material) { sharedMaterial(std::move(material)); }
+
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // The first slot.
+  std::shared_ptr<Material> sharedMaterial() const { return slots_.empty() ? nullptr : slots_[0].material; }
+  void sharedMaterial(std::shared_ptr<Material> value);
+  std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+  void sharedMaterials(const std::vector<std::shared_ptr<Material>>& value);
+
+  // This renderer's own copy of the first slot's material, made on first use.
+  Material* material();
+  void material(std::shared_ptr<Material> value) { sharedMaterial(std::move(value)); }
+  // Own copies of every slot.
+  std::vector<Material*> materials();
+  int materialCount() const { return static_cast<int>(slots_.size()); }
+  // Slot `slot` as drawn (own copy or shared), without copying; null past the end.
+  const Material* sharedMaterialAt(int slot) const {
+    return slot >= 0 && slot < materialCount() ? slots_[slot].material.get() : nullptr;
+  }
+
+  // The mesh drawn, from the MeshFilter on the same object (null if none).
+  const Mesh* mesh() const;
+  // World-space box around the drawn mesh.
+  Bounds bounds() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Slot {
+    std::shared_ptr<Material> material;
+    bool own = false;
+  };
+  Material* OwnCopy(Slot& slot);
+
+  std::vector<Slot> slots_;
+  mutable Ref<MeshFilter> filter_;  // found on first use
+};
+
+}  // namespace engine

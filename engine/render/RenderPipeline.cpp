@@ -1,0 +1,172 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+// Anything drawn before the opaque world (the sky dome) ignores the draw
+// distance.
+constexpr int kDistanceCulledFrom = RenderQueue::Background + 500;
+
+}  // namespace
+
+RenderPipeline::RenderPipeline()
+    : backend_(std::make_unique<HeadlessRenderBackend>()),
+      screen_(std::make_unique<RenderTarget>(pool_.NewId(), screenWidth_, screenHeight_, 24,
+                                             RenderTextureFormat::Default)) {}
+
+RenderPipeline::~RenderPipeline() { pool_.Clear(backend_.get()); }
+
+void RenderPipeline::backend(std::unique_ptr<RenderBackend> value) {
+  pool_.Clear(backend_.get());
+  backend_ = value ? std::move(value) : std::make_unique<HeadlessRenderBackend>();
+}
+
+void RenderPipeline::SetScreenSize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == screenWidth_ && height == screenHeight_) return;
+  screenWidth_ = width;
+  screenHeight_ = height;
+  const uintptr_t handle = screen_->nativeHandle;
+  screen_ = std::make_unique<RenderTarget>(pool_.NewId(), width, height, 24, RenderTextureFormat::Default);
+  screen_->nativeHandle = handle;
+}
+
+void RenderPipeline::Add(Camera* camera) { cameras_.Add(camera); }
+void RenderPipeline::Remove(Camera* camera) { cameras_.Remove(camera); }
+void RenderPipeline::Add(Light* light) { lights_.Add(light); }
+void RenderPipeline::Remove(Light* light) { lights_.Remove(light); }
+void RenderPipeline::Add(MeshRenderer* renderer) { renderers_.Add(renderer); }
+void RenderPipeline::Remove(MeshRenderer* renderer) { renderers_.Remove(renderer); }
+std::vector<Camera*> RenderPipeline::cameras() const { return cameras_.Live(); }
+std::vector<Light*> RenderPipeline::lights() const { return lights_.Live(); }
+std::vector<MeshRenderer*> RenderPipeline::renderers() const { return renderers_.Live(); }
+
+// ---- culling ----------------------------------------------------------------
+
+void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
+  out.camera = &camera;
+  out.view = camera.worldToCameraMatrix();
+  out.projection = camera.projectionMatrix();
+  out.draws.clear();
+  out.lights.clear();
+  out.particles.clear();
+  out.particleCount = 0;
+
+  const Frustum frustum = Frustum::FromMatrix(out.projection * out.view);
+  const Vector3 eye = camera.transform()->position();
+  const RenderSettings& settings = World::Current().Subsystem<RenderSettings>();
+  const float reach = std::min(camera.farClipPlane, settings.drawDistance);
+  const float reach2 = reach * reach;
+
+  renderers_.ForEach([&](const MeshRenderer* r) {
+    if (!r->isActiveAndEnabled()) return;
+    const Mesh* mesh = r->mesh();
+    if (!mesh || mesh->subMeshCount() == 0 || mesh->vertexCount() == 0) return;
+    const Matrix4 model = r->transform()->localToWorldMatrix();
+    const Bounds box = mesh->bounds().Transformed(model);
+    if (!frustum.Intersects(box)) return;
+    const bool far = box.SqrDistance(eye) > reach2;
+    const float distance = glm::length(box.center - eye);
+    for (int slot = 0; slot < r->materialCount(); ++slot) {
+      const Material* m = r->sharedMaterialAt(slot);
+      if (!m) continue;
+      const int queue = m->renderQueue();
+      if (far && queue >= kDistanceCulledFrom) continue;
+      const int subMesh = std::min(slot, mesh->subMeshCount() - 1);
+      out.draws.push_back({r, mesh, m, subMesh, model, distance, queue});
+    }
+  });
+  std::stable_sort(out.draws.begin(), out.draws.end(), [](const CameraFrame::Draw& a, const CameraFrame::Draw& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    // Opaque near to far saves overdraw; blended far to near looks right.
+    return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
+  });
+
+  lights_.ForEach([&](const Light* l) {
+    if (l->isActiveAndEnabled() && l->intensity > 0) out.lights.push_back(l);
+  });
+  if (const AnimationSystem* anim = World::Current().GetSubsystem<AnimationSystem>()) {
+    for (const ParticleSystem* ps : anim->particleSystems()) {
+      if (ps->particleCount() == 0) continue;
+      out.particles.push_back(ps);
+      out.particleCount += ps->particleCount();
+    }
+  }
+}
+
+// ---- frame ------------------------------------------------------------------
+
+void RenderPipeline::Render() {
+  ++frame_;
+  lastCameras_ = 0;
+  lastDraws_ = 0;
+  backend_->BeginFrame(*screen_);
+  std::vector<Camera*> order = cameras();
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : order) {
+    // An effect of an earlier camera may have switched this one off.
+    if (camera->isActiveAndEnabled()) DrawCamera(*camera);
+  }
+  backend_->EndFrame(*screen_);
+  pool_.EndFrame(frame_, backend_.get());
+}
+
+void RenderPipeline::DrawCamera(Camera& camera) {
+  BuildFrame(camera, frameScratch_);
+  ++lastCameras_;
+  lastDraws_ += static_cast<int>(frameScratch_.draws.size());
+  const Vector4 viewport = camera.pixelRect();
+
+  std::vector<ImageEffect*> effects;
+  for (ImageEffect* e : camera.gameObject()->GetComponents<ImageEffect>()) {
+    if (e->isActiveAndEnabled()) effects.push_back(e);
+  }
+  if (effects.empty()) {
+    backend_->DrawCamera(frameScratch_, *screen_, viewport);
+    return;
+  }
+  // Effects work at the resolution the world is drawn at.
+  const float scale = std::clamp(World::Current().Subsystem<RenderSettings>().renderScale, 0.1f, 2.0f);
+  const int w = std::max(1, static_cast<int>(std::lround(viewport.z * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(viewport.w * scale)));
+  RenderTarget* source = pool_.Get(w, h, 24, RenderTextureFormat::Default);
+  backend_->DrawCamera(frameScratch_, *source, Vector4(0, 0, w, h));
+  inEffects_ = true;
+  effectViewport_ = viewport;
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    RenderTarget* destination = last ? screen_.get() : pool_.Get(w, h, 0, RenderTextureFormat::Default);
+    effects[i]->OnRenderImage(*source, *destination);
+    pool_.Release(source);
+    source = destination;
+  }
+  inEffects_ = false;
+}
+
+void RenderPipeline::Blit(const RenderTarget& source, RenderTarget& destination, const Material* material, int pass) {
+  const bool toScreen = &destination == screen_.get();
+  const Vector4 viewport = toScreen && inEffects_
+                               ? effectViewport_
+                               : Vector4(0, 0, destination.width(), destination.height());
+  backend_->Blit(source, destination, viewport, material, pass);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// A text label: UTF-8 string, font, size in canvas units, colour and
+// alignment in its rectangle. The text is kept as data; the renderer lays the
+// glyphs out. Measuring uses the font's own advances when a font is loaded
+// and an estimate of half the font size per character otherwise.
+#include <memory>
+#include <string>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  std::shared_ptr<Font> font;
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1;
+
+  const std::string& text() const { return text_; }
+  void text(std::string value) { text_ = std::move(value); }
+
+  // Size of the text without wrapping (lines split at '\n'), canvas units.
+  float preferredWidth() const;
+  float preferredHeight() const;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace engine

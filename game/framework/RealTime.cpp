@@ -1,0 +1,10 @@
+#include "game/framework/RealTime.h"
+
+#include "engine/core/Time.h"
+
+namespace game {
+
+float RealTime::time() { return engine::Time::realtimeSinceStartup(); }
+float RealTime::deltaTime() { return engine::Time::unscaledDeltaTime(); }
+
+}  // namespace game

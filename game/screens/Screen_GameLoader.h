@@ -1,0 +1,37 @@
+#pragma once
+// The screen behind a full-screen advert when the game is about to move on.
+// The ads manager opens it, hands it the step to take next and shows the
+// advert; once the advert has closed the player taps continue here and the
+// step runs (in the game always a scene load). Opened without a step,
+// continue just closes it.
+#include "engine/core/Behaviour.h"
+#include "game/ads/TapToContinueAction.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Screen_GameLoader : public engine::Behaviour {
+ public:
+  // Replaces any step held so far.
+  void Show(TapToContinueAction continueAction);
+  // Runs the step (every tap until the scene changes runs it again), or
+  // closes the screen when there is none. No sound or haptic of its own.
+  void Button_TapToContinueClicked();
+
+  // The screen as authored under a canvas: a full-screen panel (screen
+  // GameLoader) with a "Button_TapToContinue". Every scene that shows
+  // interstitials with the loader has one.
+  static engine::GameObject* BuildPanel(engine::Transform* canvas);
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  TapToContinueAction continueAction;
+};
+
+}  // namespace game

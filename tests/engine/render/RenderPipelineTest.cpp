@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include "TestWorld.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderSettings.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderPipelineTest : public WorldTest {
+ protected:
+  RenderPipelineTest() {
+    camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->farClipPlane = 2000;
+  }
+  MeshRenderer* Put(const std::string& name, Vector3 at, ShaderKind shader = ShaderKind::Lit) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->position(at);
+    go->AddComponent<MeshFilter>(MeshBuilder::Box());
+    return go->AddComponent<MeshRenderer>(std::make_shared<Material>(name, shader));
+  }
+  std::vector<std::string> Drawn() {
+    CameraFrame frame;
+    world.Subsystem<RenderPipeline>().BuildFrame(*camera, frame);
+    std::vector<std::string> names;
+    for (const auto& d : frame.draws) names.push_back(d.material->name);
+    return names;
+  }
+  Camera* camera;
+};
+
+}  // namespace
+
+TEST_F(RenderPipelineTest, CullsWhatTheCameraCannotSeeAndOrdersTheRest) {
+  Put("Far", {0, 0, 40});
+  Put("Near", {0, 0, 5});
+  Put("Behind", {0, 0, -5});
+  Put("OffToTheSide", {200, 0, 10});
+  Put("Glass", {0, 0, 8}, ShaderKind::Transparent);
+  Put("Smoke", {0, 0, 30}, ShaderKind::Transparent);
+  Put("Sky", {0, 0, 1500}, ShaderKind::Sky);
+  Put("Beyond", {0, 0, 1500});
+  Put("Hidden", {0, 0, 10})->gameObject()->SetActive(false);
+  Put("Off", {0, 0, 10})->enabled(false);
+  // Sky first, opaque near to far, blended far to near; the draw distance
+  // (700 at the default quality) drops "Beyond" but not the sky.
+  EXPECT_THAT(Drawn(), ::testing::ElementsAre("Sky", "Near", "Far", "Smoke", "Glass"));
+  world.Subsystem<RenderSettings>().drawDistance = 2000;
+  EXPECT_THAT(Drawn(), ::testing::Contains("Beyond"));
+}
+
+TEST_F(RenderPipelineTest, EachMaterialSlotDrawsItsSubMesh) {
+  MeshBuilder b;
+  b.AddBox({1, 1, 1});
+  b.BeginSubMesh();
+  b.AddWedge({1, 1, 1});
+  GameObject* go = GameObject::Create("Car");
+  go->transform()->position({0, 0, 10});
+  go->AddComponent<MeshFilter>(b.Build("Car"));
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->sharedMaterials({std::make_shared<Material>("Body"), std::make_shared<Material>("Trim"),
+                      std::make_shared<Material>("Decal")});
+  CameraFrame frame;
+  world.Subsystem<RenderPipeline>().BuildFrame(*camera, frame);
+  ASSERT_EQ(frame.draws.size(), 3u);
+  std::map<std::string, int> subMesh;
+  for (const auto& d : frame.draws) subMesh[d.material->name] = d.subMesh;
+  EXPECT_EQ(subMesh["Body"], 0);
+  EXPECT_EQ(subMesh["Trim"], 1);
+  EXPECT_EQ(subMesh["Decal"], 1);  // past the last sub-mesh: the last again
+}
+
+TEST_F(RenderPipelineTest, LampsSwitchedOffAreLeftOutAndParticlesCounted) {
+  GameObject* bar = GameObject::Create("PoliceLights");
+  auto* red = GameObject::Create("Red", bar->transform())->AddComponent<Light>();
+  auto* blue = GameObject::Create("Blue", bar->transform())->AddComponent<Light>();
+  red->color = Color::red;
+  blue->color = Color::blue;
+  blue->enabled(false);
+  auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->Emit(12);
+  CameraFrame frame;
+  world.Subsystem<RenderPipeline>().BuildFrame(*camera, frame);
+  EXPECT_THAT(frame.lights, ::testing::ElementsAre(red));
+  EXPECT_EQ(frame.particleCount, 12);
+  red->enabled(false);
+  blue->enabled(true);
+  world.Subsystem<RenderPipeline>().BuildFrame(*camera, frame);
+  EXPECT_THAT(frame.lights, ::testing::ElementsAre(blue));
+}
+
+TEST_F(RenderPipelineTest, CamerasDrawInDepthOrderEveryFrame) {
+  struct Order : RenderBackend {
+    std::vector<std::string>* log;
+    void DrawCamera(const CameraFrame& f, RenderTarget&, const Vector4&) override {
+      log->push_back(f.camera->gameObject()->name());
+    }
+    void Blit(const RenderTarget&, RenderTarget&, const Vector4&, const Material*, int) override {}
+  };
+  std::vector<std::string> log;
+  auto order = std::make_unique<Order>();
+  order->log = &log;
+  world.Subsystem<RenderPipeline>().backend(std::move(order));
+  camera->depth = 5;
+  GameObject::Create("Background")->AddComponent<Camera>()->depth = -1;
+  GameObject::Create("Overlay")->AddComponent<Camera>()->depth = 10;
+  Frames(2);
+  EXPECT_THAT(log, ::testing::ElementsAre("Background", "Camera", "Overlay", "Background", "Camera", "Overlay"));
+}
+
+TEST_F(RenderPipelineTest, HeadlessBackendCountsWhatEachFrameDrew) {
+  Put("A", {0, 0, 5});
+  Put("B", {0, 0, 9});
+  Put("Behind", {0, 0, -9});
+  auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+  sparks->playOnAwake = false;
+  sparks->Emit(7);
+  auto counting = std::make_unique<HeadlessRenderBackend>();
+  const HeadlessRenderBackend* headless = counting.get();
+  world.Subsystem<RenderPipeline>().backend(std::move(counting));
+  Frames(3);
+  EXPECT_EQ(headless->counters().frames, 3u);
+  EXPECT_EQ(headless->counters().cameras, 3u);
+  EXPECT_EQ(headless->counters().draws, 6u);
+  EXPECT_EQ(headless->counters().particles, 21u);
+  EXPECT_EQ(world.Subsystem<RenderPipeline>().lastFrameDraws(), 2);
+  // The default camera clears to the sky's horizon colour.
+  const Color horizon = world.Subsystem<RenderSettings>().skyHorizonColor;
+  EXPECT_EQ(world.Subsystem<RenderPipeline>().screen().GetPixel(10, 10),
+            Color::FromBytes(Color::ToByte(horizon.r), Color::ToByte(horizon.g), Color::ToByte(horizon.b)));
+}
