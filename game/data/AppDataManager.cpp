@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/store/StoredValue.h"
 #include "game/data/CoinsView.h"
 
@@ -16,11 +17,7 @@ constexpr engine::StoredValue<int> kGraphicsQuality{"GRAPHICS_QUALITY", static_c
 }  // namespace
 
 void AppDataManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<AppDataManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/store/StoredValue.h"
 #include "game/data/IndexedStoredValue.h"
 
@@ -30,11 +31,7 @@ const engine::StoredValue<int>& NextLevelKey(LevelType type) {
 }  // namespace
 
 void LevelsManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<LevelsManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
   if (isTesting) currentSelectedLevel = easyLevels.front();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/store/StoredValue.h"
 #include "game/data/IndexedStoredValue.h"
 
@@ -14,11 +15,7 @@ constexpr engine::StoredValue<int> kCurrentSelectedVehicle{"currentSelectedVehic
 }  // namespace
 
 void VehiclesManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<VehiclesManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
   // Also in a copy about to go: it changes nothing once the flag holds 1.
   UnlockVehicle(vehicleList.front().get());
   engine::DontDestroyOnLoad(gameObject());

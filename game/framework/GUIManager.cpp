@@ -1,6 +1,7 @@
 #include "game/framework/GUIManager.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "game/framework/KTScreen.h"
@@ -11,11 +12,7 @@ using engine::GameObject;
 using engine::Ref;
 
 void GUIManager::Awake() {
-  if (!instance_) {
-    instance_ = Ref<GUIManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
   panels_.clear();
   for (engine::Canvas* canvas : engine::Canvas::AllCanvases()) {
     if (!canvas->enabled() || canvas->gameObject()->scene() != gameObject()->scene()) continue;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "game/framework/StoredVolume.h"
 
 namespace game {
@@ -10,12 +11,7 @@ const StoredVolume kMusicVolume{"MUSIC_VOLUME", 1.0f};
 }  // namespace
 
 void KTMusicManager::Awake() {
-  const bool copy = instance_ && instance_.Get() != this;
-  if (!instance_) {
-    instance_ = engine::Ref<KTMusicManager>(this);
-  } else if (copy) {
-    engine::Destroy(gameObject());
-  }
+  const bool copy = !engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
   audioSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
   if (!audioSource) engine::Debug::LogError("KTMusicManager on \"" + name() + "\" has no AudioSource; no music");

@@ -3,17 +3,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "game/framework/GUIManager.h"
 #include "game/framework/Screen_RatingPopUp.h"
 
 namespace game {
 
 void KTRateManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<KTRateManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -1,11 +1,10 @@
 #include "game/framework/KTScreenName.h"
 
-#include <array>
-#include <utility>
+#include "game/framework/EnumNames.h"
 
 namespace game {
 namespace {
-constexpr std::array<std::pair<KTScreenName, const char*>, 14> kNames{{
+constexpr EnumNames<KTScreenName, 14> kNames{{{
     {KTScreenName::Main, "Main"},
     {KTScreenName::Garage, "Garage"},
     {KTScreenName::ModeSelect, "ModeSelect"},
@@ -20,24 +19,11 @@ constexpr std::array<std::pair<KTScreenName, const char*>, 14> kNames{{
     {KTScreenName::Avatar, "Avatar"},
     {KTScreenName::RatingPopUp, "RatingPopUp"},
     {KTScreenName::GameLoader, "GameLoader"},
-}};
+}}};
 }  // namespace
 
-const char* KTScreenNameText(KTScreenName name) {
-  for (const auto& [value, text] : kNames) {
-    if (value == name) return text;
-  }
-  return "?";
-}
+const char* KTScreenNameText(KTScreenName name) { return kNames.Text(name); }
 
-bool ParseKTScreenName(std::string_view text, KTScreenName& out) {
-  for (const auto& [value, name] : kNames) {
-    if (text == name) {
-      out = value;
-      return true;
-    }
-  }
-  return false;
-}
+bool ParseKTScreenName(std::string_view text, KTScreenName& out) { return kNames.Parse(text, out); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "game/framework/StoredVolume.h"
 
 namespace game {
@@ -11,11 +12,7 @@ const StoredVolume kSoundVolume{"SOUND_VOLUME", 1.0f};
 }  // namespace
 
 void KTSoundManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<KTSoundManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
   audioSource_ = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
   if (!audioSource_) engine::Debug::LogError("KTSoundManager on \"" + name() + "\" has no AudioSource; effects stay silent");

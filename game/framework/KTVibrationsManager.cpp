@@ -1,6 +1,7 @@
 #include "game/framework/KTVibrationsManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/Haptics.h"
 #include "engine/store/StoredValue.h"
 
@@ -14,11 +15,7 @@ void PlayIfEnabled(engine::HapticPattern pattern) {
 }  // namespace
 
 void KTVibrationsManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<KTVibrationsManager>(this);
-  } else if (instance_.Get() != this) {
-    engine::Destroy(gameObject());
-  }
+  engine::ClaimSingleInstance(instance_, this);
 }
 
 bool KTVibrationsManager::IsVibrationEnabled() { return kIsVibrationEnabled.Get() == 1; }

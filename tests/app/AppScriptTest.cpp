@@ -1,33 +1,21 @@
 // Drives the real binary the way CI and the black-box scripts do.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using RunResult = gameprocess::Result;
 
-RunResult RunGame(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(NITRO_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+RunResult RunGame(const std::string& args) { return gameprocess::Run(args); }
 
 class AppScriptTest : public ::testing::Test {
  protected:
@@ -48,19 +36,7 @@ class AppScriptTest : public ::testing::Test {
   RunResult RunScript(const std::string& text) {
     return RunGame("--headless --data-dir " + (dir / "data").string() + " --script " + Script(text).string());
   }
-  std::string StoredValue(const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string out = "<missing>";
-    if (sqlite3_open_v2((dir / "data" / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "SELECT type || ':' || value FROM prefs WHERE key = ?", -1, &st, nullptr);
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-  }
+  std::string StoredValue(const std::string& key) { return gameprocess::Stored(dir / "data", key); }
 
   fs::path dir;
 };

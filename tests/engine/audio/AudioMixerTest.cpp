@@ -589,9 +589,17 @@ TEST_F(AudioMixerTest, DeviceThreadMixesWhileTheGameStartsAndStopsSounds) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));  // a device asks again when it has played
     }
   });
+  // The game side must really overlap the device thread, however the
+  // scheduler treats a loaded machine: it waits (boundedly) for fresh blocks.
+  auto awaitDevice = [&blocks](int atLeast) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (blocks.load() < atLeast && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  };
+  awaitDevice(1);
   std::vector<AudioSource*> sources;
   for (int i = 0; i < 8; ++i) sources.push_back(Source("S" + std::to_string(i)));
   for (int i = 0; i < 400; ++i) {
+    if (i % 40 == 0) awaitDevice(blocks.load() + 1);
     AudioSource* s = sources[static_cast<size_t>(i % 8)];
     s->PlayOneShot(Constant(0.1f, 64 + i));
     if (i % 3 == 0) s->pitch(0.5f + (i % 5) * 0.5f);
