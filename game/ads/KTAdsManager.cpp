@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/store/StoredValue.h"
 #include "game/ads/KTPlacementsImplementation.h"
@@ -106,13 +107,9 @@ bool KTAdsManager::RunsInAuthoringEditor() {
 }
 
 void KTAdsManager::Awake() {
-  if (!instance_) {
-    instance_ = engine::Ref<KTAdsManager>(this);
-  } else if (instance_.Get() != this) {
-    // A reloaded first scene brought a copy: it still starts its networks,
-    // and goes at the end of the frame.
-    engine::Destroy(gameObject());
-  }
+  // A copy brought by a reloaded first scene still starts its networks, and
+  // goes at the end of the frame.
+  engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
   StartAdNetwork();
 }

@@ -10,12 +10,14 @@ namespace engine {
 
 AdSimulator::AdSimulator() { Configure(AdSimulationSettings{}); }
 
-AdSimulator::~AdSimulator() { worker_.reset(); }
+// The thread stops while the worker can still be reached: work running at
+// that moment may be scheduling more.
+AdSimulator::~AdSimulator() { worker_->Stop(); }
 
 AdSimulator& AdSimulator::Current() { return World::Current().Subsystem<AdSimulator>(); }
 
 void AdSimulator::Configure(const AdSimulationSettings& settings) {
-  worker_.reset();  // joins: nothing runs on the old SDKs any more
+  if (worker_) worker_->Stop();  // nothing runs on the old SDKs any more
   settings_ = settings;
   {
     std::lock_guard lock(randomMutex_);

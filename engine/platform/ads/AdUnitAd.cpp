@@ -29,6 +29,7 @@ void AdUnitAd::LoadAd(const AdRequest& request) {
   AdSimulator& simulator = *simulator_;
   simulator.adUnits().RecordLoad({format_, adUnitId_, request});
   if (adUnitId_.empty()) {
+    Debug::LogWarning("Ad-unit SDK: cannot load a " + format_ + " without an ad unit ID");
     const AdError error{AdError::kInvalidRequest, "Invalid request: the " + format_ + " ad unit ID is empty"};
     simulator.worker().Schedule(0, [self = shared_from_this(), error] { self->FinishLoad(false, error); });
     return;

@@ -18,7 +18,9 @@ AdWorker::AdWorker(AdClock clock) : clock_(clock), start_(std::chrono::steady_cl
   if (clock_ != AdClock::Synchronous) thread_ = std::thread([this] { Run(); });
 }
 
-AdWorker::~AdWorker() {
+AdWorker::~AdWorker() { Stop(); }
+
+void AdWorker::Stop() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -82,8 +84,12 @@ void AdWorker::AdvanceTo(double seconds) {
     }
     return;
   }
+  if (!HasDueLocked()) return;  // nothing to wake the thread for
+  stepping_ = true;
   wake_.notify_all();
-  if (!idle_.wait_for(lock, kStepTimeout, [this] { return stop_ || (!busy_ && !HasDueLocked()); })) {
+  const bool done = idle_.wait_for(lock, kStepTimeout, [this] { return stop_ || (!busy_ && !HasDueLocked()); });
+  stepping_ = false;
+  if (!done) {
     lock.unlock();
     Debug::LogError("Ad SDK worker did not finish its due work within 10 s; carrying on");
   }
@@ -92,7 +98,7 @@ void AdWorker::AdvanceTo(double seconds) {
 void AdWorker::Run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
-    if (HasDueLocked()) {
+    if ((clock_ != AdClock::Stepped || stepping_) && HasDueLocked()) {
       Item item = PopLocked();
       busy_ = true;
       lock.unlock();

@@ -25,11 +25,14 @@ enum class AdClock { Wall, Stepped, Synchronous };
 class AdWorker {
  public:
   explicit AdWorker(AdClock clock);
-  ~AdWorker();  // stops the thread and joins it; work not yet due is dropped
+  ~AdWorker();  // Stop()
   AdWorker(const AdWorker&) = delete;
   AdWorker& operator=(const AdWorker&) = delete;
 
   AdClock clock() const { return clock_; }
+  // Stops the thread and joins it; work not yet run is dropped and later
+  // Schedule calls are ignored. The worker object stays usable to reach.
+  void Stop();
   // Safe from any thread, also from inside scheduled work.
   void Schedule(double delaySeconds, std::function<void()> work);
   // Stepped and Synchronous: sets the clock (it never goes back) and returns
@@ -60,6 +63,9 @@ class AdWorker {
   std::vector<Item> items_;       // min-heap by (due, order)
   uint64_t nextOrder_ = 0;
   double now_ = 0;  // Stepped and Synchronous
+  // Stepped: the thread runs work only while AdvanceTo waits for it, so work
+  // scheduled between two steps waits for the next one.
+  bool stepping_ = false;
   bool busy_ = false;
   bool stop_ = false;
   std::chrono::steady_clock::time_point start_;

@@ -57,6 +57,7 @@ void PlacementSdk::Initialize(const std::string& gameId, bool testMode) {
       return;
     }
     if (gameId.empty()) {
+      Debug::LogWarning("Placement SDK: cannot initialise without a game ID");
       simulator_.worker().Schedule(0, [this] { Emit([](PlacementListener& l) {
         l.OnPlacementsDidError("Initialization failed: the game ID is empty");
       }); });

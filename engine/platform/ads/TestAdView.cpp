@@ -207,7 +207,10 @@ void TestAdView::RefreshBanners() {
     rect->anchoredPosition({0, 0});
     rect->sizeDelta({static_cast<float>(banner.size().width) * kDpToCanvas,
                      static_cast<float>(banner.size().height) * kDpToCanvas});
-    strip->GetComponentInChildren<Text>()->text("Test banner '" + banner.adUnitId() + "'");
+    Text* label = strip->GetComponentInChildren<Text>();
+    if (std::string wanted = "Test banner '" + banner.adUnitId() + "'"; label->text() != wanted) {
+      label->text(std::move(wanted));
+    }
   }
 }
 

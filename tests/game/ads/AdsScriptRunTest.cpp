@@ -1,13 +1,13 @@
 // The adverts as a script sees them: the real binary, headless, with the
 // simulated networks chosen by --ads.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "app/GameProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -26,15 +26,10 @@ class AdsScriptRunTest : public ::testing::Test {
   // Runs the script with these flags; the exit status, and everything printed in `output`.
   int Run(const std::string& flags, const std::string& script) {
     std::ofstream(dir / "ads.script") << script;
-    const std::string command = std::string(NITRO_BINARY) + " --headless " + flags + " --data-dir '" +
-                                (dir / "data").string() + "' --script '" + (dir / "ads.script").string() +
-                                "' > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(dir / "out.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    output = text.str();
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const gameprocess::Result r = gameprocess::Run("--headless " + flags + " --data-dir '" + (dir / "data").string() +
+                                                   "' --script '" + (dir / "ads.script").string() + "'");
+    output = r.output;
+    return r.status;
   }
 
   fs::path dir;

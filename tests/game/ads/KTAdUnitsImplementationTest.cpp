@@ -165,6 +165,9 @@ TEST_F(KTAdsUnitsAdapterTest, WorkerThreadEventsReachTheAdaptersAndManagerOnlyOn
   AdSimulationSettings settings = Fixed(0);
   settings.clock = AdClock::Wall;  // a free-running network thread
   settings.rewardedLength = 0.5;
+  // No placements: their instant ready reports would have the manager ask
+  // the ad-unit adapter for an interstitial before it has started.
+  settings.placements.clear();
   Build(settings);
   AdWorker& network = world.Subsystem<AdSimulator>().worker();
   adUnits->RequestInterstitial();
@@ -177,7 +180,6 @@ TEST_F(KTAdsUnitsAdapterTest, WorkerThreadEventsReachTheAdaptersAndManagerOnlyOn
   EXPECT_EQ(Queued(manager->interstitialQueue, adUnits), 0);
   EXPECT_EQ(Queued(manager->videoAdQueue, adUnits), 0);
   Frames(1);  // handed over at the start of the frame
-  if (!adUnits->IsInterstitialLoaded()) { for (auto& l : Debug::Captured()) printf("LOG %s\n", l.c_str()); printf("pending %zu\n", network.PendingCount()); }
   EXPECT_TRUE(adUnits->IsInterstitialLoaded());
   EXPECT_TRUE(adUnits->IsVideoAdLoaded());
   EXPECT_EQ(Queued(manager->interstitialQueue, adUnits), 1);
