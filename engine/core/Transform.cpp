@@ -61,8 +61,14 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
   const Vector3 dir = worldTarget - position();
   if (glm::dot(dir, dir) < 1e-12f) return;
+  const Vector3 forward = glm::normalize(dir);
+  // Looking straight along the up vector leaves no roll to keep: take the
+  // object's own up instead, so the result is a rotation and never NaN.
+  Vector3 up = worldUp;
+  if (glm::length(glm::cross(forward, up)) < 1e-6f) up = rotation() * Vector3(0, 0, -1);
+  if (glm::length(glm::cross(forward, up)) < 1e-6f) up = Vector3(1, 0, 0);
   // glm's lookAt builds a view matrix looking down -Z; objects here face +Z.
-  const Matrix4 view = glm::lookAt(Vector3(0), -glm::normalize(dir), worldUp);
+  const Matrix4 view = glm::lookAt(Vector3(0), -forward, up);
   rotation(glm::normalize(glm::inverse(glm::quat_cast(view))));
 }
 

@@ -137,3 +137,13 @@ TEST_F(WorldTest, FlattenedParentKeepsChildPositionsFinite) {
   EXPECT_NEAR(back.x, 160, 1e-3);
   EXPECT_NEAR(back.y, 110, 1e-3);
 }
+
+TEST_F(WorldTest, LookingStraightUpOrDownStaysARotation) {
+  GameObject* cam = GameObject::Create("Cam");
+  for (const Vector3 target : {Vector3(0, 10, 0), Vector3(0, -10, 0)}) {
+    cam->transform()->LookAt(target);
+    const Vector3 f = cam->transform()->forward();
+    EXPECT_FALSE(std::isnan(f.x) || std::isnan(f.y) || std::isnan(f.z));
+    EXPECT_NEAR(f.y, target.y > 0 ? 1 : -1, 1e-4);
+  }
+}
