@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/BulletRay.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactReports.h"
 #include "engine/physics/ReportDelivery.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,8 +19,6 @@ namespace {
 constexpr int kKindCollider = 1;
 constexpr int kKindBody = 2;
 constexpr float kFriction = 0.6f;
-// Casts need an end point; "infinite" casts reach this far.
-constexpr float kFarAway = 100000.0f;
 
 void Tag(btCollisionObject& object, int kind, int slot, uint32_t serial) {
   object.setUserIndex(slot);
@@ -41,36 +38,6 @@ std::pair<uint64_t, uint64_t> IgnoreKey(uint64_t a, uint64_t b) { return a < b ?
 
 btTransform Shift(const btVector3& by) { return btTransform(btQuaternion::getIdentity(), by); }
 
-// One level of a static collider's transform chain, as last synced.
-struct Level {
-  Vector3 position;
-  Quaternion rotation;
-  Vector3 scale;
-  uint64_t id;
-};
-
-void Snapshot(std::vector<Level>& chain, const Transform* t) {
-  chain.clear();
-  for (; t; t = t->parent()) {
-    chain.push_back({t->localPosition(), t->localRotation(), t->localScale(), t->GetInstanceID()});
-  }
-}
-
-// Comparing the local values up the chain is far cheaper than working out
-// world matrices for every static collider every frame.
-bool ChainChanged(const std::vector<Level>& chain, const Transform* t) {
-  size_t i = 0;
-  for (; t; t = t->parent(), ++i) {
-    if (i >= chain.size()) return true;
-    const Level& l = chain[i];
-    if (l.id != t->GetInstanceID() || l.position != t->localPosition() || l.rotation != t->localRotation() ||
-        l.scale != t->localScale()) {
-      return true;
-    }
-  }
-  return i != chain.size();
-}
-
 }  // namespace
 
 struct BulletWorld::ColliderRec {
@@ -84,7 +51,7 @@ struct BulletWorld::ColliderRec {
   Vector3 builtScale{0};
   std::unique_ptr<btCollisionObject> object;  // statics and triggers
   btTransform local = btTransform::getIdentity();  // in the body's frame
-  std::vector<Level> chain;
+  int watch = -1;  // index in statics_ while a placed static
 };
 
 struct BulletWorld::BodyRec {
@@ -278,7 +245,6 @@ void BulletWorld::PlaceStatic(int slot) {
     rec.built = shapes_.Build(collider, scale, !rec.trigger);
     rec.builtScale = scale;
   }
-  Snapshot(rec.chain, t);
   if (!rec.built.shape) return;
   rec.object = std::make_unique<btCollisionObject>();
   rec.object->setCollisionShape(rec.built.shape.get());
@@ -289,10 +255,27 @@ void BulletWorld::PlaceStatic(int slot) {
   Tag(*rec.object, kKindCollider, slot, rec.serial);
   dynamics_->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   rec.object->setActivationState(ISLAND_SLEEPING);
+  rec.watch = static_cast<int>(statics_.size());
+  StaticWatch& w = statics_.emplace_back();
+  w.slot = slot;
+  w.transform = Ref<Transform>(collider.transform());
+  w.Take(t);
+}
+
+void BulletWorld::Unwatch(ColliderRec& rec) {
+  if (rec.watch < 0) return;
+  const size_t at = static_cast<size_t>(rec.watch);
+  if (at + 1 != statics_.size()) {
+    statics_[at] = std::move(statics_.back());
+    colliders_[static_cast<size_t>(statics_[at].slot)].watch = rec.watch;
+  }
+  statics_.pop_back();
+  rec.watch = -1;
 }
 
 void BulletWorld::Unplace(int slot) {
   ColliderRec& rec = colliders_[static_cast<size_t>(slot)];
+  Unwatch(rec);
   if (rec.object) {
     if (rec.object->getBroadphaseHandle()) dynamics_->removeCollisionObject(rec.object.get());
     rec.object.reset();
@@ -740,19 +723,25 @@ void BulletWorld::QueueMove(Rigidbody& body, const Vector3* position, const Quat
 // ---- stepping ------------------------------------------------------------
 
 void BulletWorld::SyncStatics() {
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderRec& rec = colliders_[i];
-    if (!rec.object || rec.body >= 0) continue;
+  for (size_t i = 0; i < statics_.size(); ++i) {
+    StaticWatch& w = statics_[i];
+    const Transform* t = w.transform.Get();
+    if (!t || !w.Changed(t)) continue;
+    const int slot = w.slot;
+    ColliderRec& rec = colliders_[static_cast<size_t>(slot)];
     const Collider* collider = rec.ref.Get();
-    if (!collider || !ChainChanged(rec.chain, collider->transform())) continue;
-    if (collider->transform()->lossyScale() != rec.builtScale) {
-      Unplace(static_cast<int>(i));
-      PlaceStatic(static_cast<int>(i));
+    if (!collider) continue;
+    if (t->lossyScale() != rec.builtScale) {
+      // Rebuilt at the new size; the watch list changes under us, so look
+      // at this place again.
+      Unplace(slot);
+      PlaceStatic(slot);
+      --i;
       continue;
     }
     rec.object->setWorldTransform(ColliderFrame(*collider));
     dynamics_->updateSingleAabb(rec.object.get());
-    Snapshot(rec.chain, collider->transform());
+    w.Take(t);
   }
 }
 
@@ -845,59 +834,6 @@ Vector3 BulletWorld::PreStepVelocityAt(const btCollisionObject* object, const bt
   return FromBt(rec.preVelocity + rec.preAngularVelocity.cross(rel));
 }
 
-void BulletWorld::CollectContacts() {
-  contacts_.BeginStep();
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int count = m->getNumContacts();
-    if (count == 0) continue;
-    const btCollisionObject* oa = m->getBody0();
-    const btCollisionObject* ob = m->getBody1();
-    for (int j = 0; j < count; ++j) {
-      const btManifoldPoint& p = m->getContactPoint(j);
-      const Collider* ca = ColliderAt(oa, p.m_index0);
-      const Collider* cb = ColliderAt(ob, p.m_index1);
-      if (!ca || !cb) continue;
-      const ColliderRec& ra = colliders_[static_cast<size_t>(ca->handle().slot)];
-      const ColliderRec& rb = colliders_[static_cast<size_t>(cb->handle().slot)];
-      const bool trigger = ra.trigger || rb.trigger;
-      // Triggers count real overlap, not the few millimetres of contact slack.
-      if (trigger && p.getDistance() >= 0) continue;
-      ContactTracker::Event* e = contacts_.Touch({ca->handle().slot, ra.serial}, {cb->handle().slot, rb.serial}, trigger);
-      if (!e || trigger) continue;
-      if (e->points.empty()) {
-        e->relativeVelocity =
-            PreStepVelocityAt(ob, p.getPositionWorldOnB()) - PreStepVelocityAt(oa, p.getPositionWorldOnA());
-      }
-      e->points.push_back({FromBt(p.getPositionWorldOnB()), FromBt(p.m_normalWorldOnB), p.getDistance()});
-    }
-  }
-  contacts_.EndStep();
-}
-
-void BulletWorld::Deliver() {
-  using Kind = ContactTracker::Kind;
-  for (const ContactTracker::Event& e : contacts_.TakeEvents()) {
-    // Earlier reports may have removed, deactivated or doomed either side.
-    Collider* a = Resolve(e.a);
-    Collider* b = Resolve(e.b);
-    if (!a || !b || !ReportDelivery::Live(*a) || !ReportDelivery::Live(*b)) continue;
-    const bool trigger = e.kind == Kind::TriggerEnter || e.kind == Kind::TriggerExit;
-    if (trigger) {
-      ReportDelivery::Trigger(e.kind, *a, *b);
-    } else {
-      ReportDelivery::Contact(e.kind, *a, *b, e, false);
-    }
-    if (Resolve(e.a) != a || Resolve(e.b) != b || !ReportDelivery::Live(*a) || !ReportDelivery::Live(*b)) continue;
-    if (trigger) {
-      ReportDelivery::Trigger(e.kind, *b, *a);
-    } else {
-      ReportDelivery::Contact(e.kind, *b, *a, e, true);
-    }
-  }
-}
-
 void BulletWorld::AddPreStepAction(btActionInterface* action) {
   if (std::find(preStep_.begin(), preStep_.end(), action) == preStep_.end()) preStep_.push_back(action);
 }
@@ -915,100 +851,20 @@ void BulletWorld::Step(float dt, uint64_t frame) {
   dynamics_->stepSimulation(dt, 0, dt);
   ++stepCount_;
   WriteBack();
-  CollectContacts();
-  Deliver();
+  ContactReports::Collect(*this, contacts_);
+  ContactReports::Deliver(*this, contacts_);
 }
 
 // ---- queries -------------------------------------------------------------
 
-bool BulletWorld::PassesQuery(int slot, const QueryFilter& filter) const {
+bool BulletWorld::PassesQuery(const Collider& collider, const QueryFilter& filter) const {
+  const int slot = Slot(collider);
+  if (slot < 0) return false;
   const ColliderRec& rec = colliders_[static_cast<size_t>(slot)];
-  const Collider* c = rec.ref.Get();
-  if (!c || (rec.trigger && !filter.hitTriggers)) return false;
-  const int layer = c->gameObject()->layer();
+  if (rec.trigger && !filter.hitTriggers) return false;
+  const int layer = collider.gameObject()->layer();
   if (layer >= 0 && layer < 32 && !(filter.layerMask & (1u << layer))) return false;
   return !(filter.ignoreBody && rec.body >= 0 && bodies_[static_cast<size_t>(rec.body)].ref == filter.ignoreBody);
-}
-
-namespace {
-
-// Bullet's closest-hit callbacks, made to pass over what the filter refuses.
-template <typename Base>
-struct FilteredCast : Base {
-  template <typename... Args>
-  FilteredCast(const BulletWorld& w, std::function<bool(const Collider&)> a, Args&&... args)
-      : Base(std::forward<Args>(args)...), world(w), accept(std::move(a)) {}
-
-  bool Pick(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
-    const int child = info ? info->m_triangleIndex : -1;
-    Collider* c = world.ColliderAt(object, child);
-    if (!c || !accept(*c)) return false;
-    hit = c;
-    return true;
-  }
-
-  const BulletWorld& world;
-  std::function<bool(const Collider&)> accept;
-  Collider* hit = nullptr;
-};
-
-struct RayCallback : FilteredCast<btCollisionWorld::ClosestRayResultCallback> {
-  using FilteredCast::FilteredCast;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    if (!Pick(r.m_collisionObject, r.m_localShapeInfo)) return m_closestHitFraction;  // look further
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-};
-
-struct SweepCallback : FilteredCast<btCollisionWorld::ClosestConvexResultCallback> {
-  using FilteredCast::FilteredCast;
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    if (!Pick(r.m_hitCollisionObject, r.m_localShapeInfo)) return m_closestHitFraction;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-  }
-};
-
-}  // namespace
-
-bool BulletWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                          const QueryFilter& filter, RaycastHit& hit) {
-  const float length = glm::length(direction);
-  if (!(length > 1e-8f) || !(maxDistance > 0)) return false;
-  Flush();
-  const Vector3 dir = direction / length;
-  const float reach = std::isfinite(maxDistance) ? maxDistance : kFarAway;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * reach);
-  RayCallback cb(*this, [this, &filter](const Collider& c) { return PassesQuery(c.handle().slot, filter); }, from, to);
-  BulletRay::Cast(*dynamics_, from, to, cb);
-  if (!cb.hit) return false;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * reach;
-  hit.collider = cb.hit;
-  return true;
-}
-
-bool BulletWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                             const QueryFilter& filter, RaycastHit& hit) {
-  const float length = glm::length(direction);
-  if (!(length > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
-  Flush();
-  const Vector3 dir = direction / length;
-  const float reach = std::isfinite(maxDistance) ? maxDistance : kFarAway;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * reach);
-  SweepCallback cb(*this, [this, &filter](const Collider& c) { return PassesQuery(c.handle().slot, filter); }, from,
-                   to);
-  btSphereShape sphere(radius);
-  dynamics_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                             btTransform(btQuaternion::getIdentity(), to), cb);
-  if (!cb.hit) return false;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * reach;
-  hit.collider = cb.hit;
-  return true;
 }
 
 }  // namespace engine

@@ -18,8 +18,8 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/QueryFilter.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/ShapeFactory.h"
+#include "engine/physics/StaticWatch.h"
 
 namespace engine {
 
@@ -71,11 +71,9 @@ class BulletWorld {
   // Builds what was queued, so queries and reads see it.
   void Flush();
 
-  // ---- queries ---------------------------------------------------------
-  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
-               RaycastHit& hit);
-  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                  const QueryFilter& filter, RaycastHit& hit);
+  // ---- queries and pairs -----------------------------------------------
+  // Whether a cast may hit this (registered) collider.
+  bool PassesQuery(const Collider& collider, const QueryFilter& filter) const;
   void Ignore(const Collider& a, const Collider& b, bool ignore);
   bool Ignored(const Collider& a, const Collider& b) const;
 
@@ -85,6 +83,10 @@ class BulletWorld {
   bool MayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
   // Solid and touchable from `self`: what a wheel may stand on.
   bool IsGroundFor(const btCollisionObject* object, const btCollisionObject* self) const;
+  // The collider a contact side names, unless it has left the world since.
+  Collider* Resolve(const ContactTracker::Side& side) const;
+  // A point's velocity as it was before this step's contacts were solved.
+  Vector3 PreStepVelocityAt(const btCollisionObject* object, const btVector3& point) const;
 
  private:
   struct ColliderRec;
@@ -101,16 +103,14 @@ class BulletWorld {
   bool IgnoredObjects(const btCollisionObject* a, const btCollisionObject* b) const;
   int Slot(const Collider& collider) const;
   int Slot(const Rigidbody& body) const;
-  Collider* Resolve(const ContactTracker::Side& side) const;
-  bool PassesQuery(int colliderSlot, const QueryFilter& filter) const;
   bool TeleportRequested(const BodyRec& rec) const;
-  Vector3 PreStepVelocityAt(const btCollisionObject* object, const btVector3& point) const;
   int NewColliderSlot();
   int NewBodySlot();
   int EnsureBody(Rigidbody& body);
   void Place(int colliderSlot);
   void Unplace(int colliderSlot);
   void PlaceStatic(int colliderSlot);
+  void Unwatch(ColliderRec& rec);
   void MarkDirty(int bodySlot);
   void RebuildBody(int bodySlot);
   void ApplySettings(BodyRec& rec);
@@ -119,8 +119,6 @@ class BulletWorld {
   void SyncStatics();
   void SyncBodies(float dt);
   void WriteBack();
-  void CollectContacts();
-  void Deliver();
   void RefreshPairsOf(const btCollisionObject* object);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -134,6 +132,7 @@ class BulletWorld {
 
   std::vector<ColliderRec> colliders_;
   std::vector<int> freeColliders_;
+  std::vector<StaticWatch> statics_;
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
   std::vector<int> dirtyBodies_;

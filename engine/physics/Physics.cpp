@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/BulletQuery.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -7,12 +8,12 @@ namespace engine {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       const QueryFilter& filter) {
-  return PhysicsWorld::Get().bullet().Raycast(origin, direction, maxDistance, filter, hit);
+  return BulletQuery::Raycast(PhysicsWorld::Get().bullet(), origin, direction, maxDistance, filter, hit);
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, const QueryFilter& filter) {
-  return PhysicsWorld::Get().bullet().SphereCast(origin, radius, direction, maxDistance, filter, hit);
+  return BulletQuery::SphereCast(PhysicsWorld::Get().bullet(), origin, radius, direction, maxDistance, filter, hit);
 }
 
 void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {

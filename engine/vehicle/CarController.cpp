@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/vehicle/CarPhysics.h"
 #include "engine/vehicle/PlayerDriveInput.h"
 
 namespace engine {
@@ -47,7 +47,22 @@ CarWheel& CarController::AddWheel(Transform* model, float radius, bool front) {
   return wheels.back();
 }
 
+// Authored wheels that would break the simulation are mended, and said so.
+void CarController::CheckWheels() {
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    CarWheel& w = wheels[i];
+    const bool finite = std::isfinite(w.position.x) && std::isfinite(w.position.y) && std::isfinite(w.position.z);
+    if (std::isfinite(w.radius) && w.radius > 0 && finite) continue;
+    Debug::LogError("CarController on '" + gameObject()->name() + "': wheel " + std::to_string(i) +
+                    (finite ? " has radius " + std::to_string(w.radius) + "; it rolls as a 0.35 wheel"
+                            : " has no finite place; it sits at the car's centre"));
+    if (!finite) w.position = Vector3(0);
+    if (!(std::isfinite(w.radius) && w.radius > 0)) w.radius = 0.35f;
+  }
+}
+
 void CarController::Awake() {
+  CheckWheels();
   body_ = Ref<Rigidbody>(GetComponent<Rigidbody>());
   if (Rigidbody* rb = body_.Get()) {
     // The chassis sleeping would leave the wheels without a body to push;
@@ -107,11 +122,25 @@ bool CarController::IsGrounded(int wheel) const { return physics_->wheel(wheel).
 float CarController::WheelSlip(int wheel) const { return physics_->wheel(wheel).slip; }
 float CarController::WheelSteerAngle(int wheel) const { return physics_->wheel(wheel).steer / kRadians; }
 
+float CarController::speed() const {
+  const Rigidbody* rb = body_.Get();
+  return rb && !rb->isKinematic() ? glm::length(rb->velocity()) * kKmh : 0.0f;
+}
+
+float CarController::forwardSpeed() const {
+  const Rigidbody* rb = body_.Get();
+  if (!rb || rb->isKinematic()) return 0;
+  return glm::dot(rb->velocity(), rb->rotation() * Vector3(0, 0, 1)) * kKmh;
+}
+
 float CarController::engineRpm() const { return idleRpm + (maxRpm - idleRpm) * revs_; }
 
 void CarController::FixedUpdate() {
   Rigidbody* rb = body_.Get();
-  if (!rb || !Attach()) return;
+  if (!rb || !Attach()) {
+    physics_->Detach();  // the body is gone: so are the wheels
+    return;
+  }
   if (!externalController) input = PlayerDriveInput::Read();
   DriveInput in;
   if (canControl) {
@@ -121,15 +150,10 @@ void CarController::FixedUpdate() {
     in.handbrake = input.handbrake;
     in.boost = input.boost;
   }
-  const float dt = Time::deltaTime();
-  const Vector3 velocity = rb->velocity();
-  speed_ = glm::length(velocity) * kKmh;
-  forwardSpeed_ = glm::dot(velocity, rb->rotation() * Vector3(0, 0, 1)) * kKmh;
-  if (rb->isKinematic()) {
-    speed_ = forwardSpeed_ = 0;
-    return;
-  }
-  Drive(in, dt);
+  if (rb->isKinematic()) return;
+  speed_ = speed();
+  forwardSpeed_ = forwardSpeed();
+  Drive(in, Time::deltaTime());
 }
 
 void CarController::Drive(const DriveInput& in, float dt) {
@@ -158,17 +182,18 @@ void CarController::Drive(const DriveInput& in, float dt) {
     }
   }
   if (!engineRunning_) drive = 0;
-  const bool idle = in.throttle <= 0 && in.brake <= 0;
+  // Nothing asked of the engine or the brakes (a dead engine under throttle too).
+  const bool idle = drive == 0 && brake <= 0;
   // Stopped with nothing pressed: hold still rather than creep.
   const bool hold = idle && std::fabs(forwardSpeed_) < 1.5f && groundedWheels() > 0;
 
   int driven = 0;
   for (const CarWheel& w : wheels) driven += w.drive ? 1 : 0;
   const float scale = std::fabs(transform()->lossyScale().y);
-  std::vector<CarPhysics::WheelCommand> commands(wheels.size());
+  commands_.assign(wheels.size(), CarPhysics::WheelCommand{});
   for (size_t i = 0; i < wheels.size(); ++i) {
     const CarWheel& w = wheels[i];
-    CarPhysics::WheelCommand& c = commands[i];
+    CarPhysics::WheelCommand& c = commands_[i];
     const float radius = std::max(w.radius * scale, 0.05f);
     if (w.drive && driven > 0) c.engineForce = drive * engineTorque / (static_cast<float>(driven) * radius);
     float torque = brake * brakeTorque;
@@ -187,19 +212,19 @@ void CarController::Drive(const DriveInput& in, float dt) {
   assist.downforce = downforce;
   assist.airAngularDrag = airAngularDrag;
   assist.airUpright = airUpright;
-  physics_->Command(commands, assist);
+  physics_->Command(commands_, assist);
   UpdateRevs(engineRunning_ ? std::fabs(drive) : 0.0f, dt);
 }
 
 void CarController::Park() {
-  std::vector<CarPhysics::WheelCommand> commands(wheels.size());
+  commands_.assign(wheels.size(), CarPhysics::WheelCommand{});
   const float scale = std::fabs(transform()->lossyScale().y);
   for (size_t i = 0; i < wheels.size(); ++i) {
-    commands[i].brakeImpulse = brakeTorque / std::max(wheels[i].radius * scale, 0.05f) * Time::fixedDeltaTime();
+    commands_[i].brakeImpulse = brakeTorque / std::max(wheels[i].radius * scale, 0.05f) * Time::fixedDeltaTime();
   }
   CarPhysics::Assist assist;
   assist.antiRoll = antiRoll;
-  physics_->Command(commands, assist);
+  physics_->Command(commands_, assist);
 }
 
 void CarController::UpdateRevs(float throttle, float dt) {
@@ -231,7 +256,7 @@ void CarController::LateUpdate() {
   PlaceWheelModels();
   float slip = 0;
   for (int i = 0; i < physics_->wheelCount(); ++i) slip = std::max(slip, physics_->wheel(i).slip);
-  sounds_.Update(engineRunning_, revs_, throttle_, slip, minEnginePitch, maxEnginePitch);
+  sounds_.Update(engineRunning_, revs_, throttle_, slip, minEnginePitch, maxEnginePitch, engineClip, skidClip);
 }
 
 void CarController::PlaceWheelModels() {

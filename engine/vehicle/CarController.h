@@ -5,8 +5,9 @@
 // unless `externalController` says someone else writes it — and turns it
 // into engine force, brakes and steering. Speeds are km/h.
 //
-// Switching the component off takes the controls away: the car stays on its
-// wheels and holds still. KillEngine() stops the drive and the engine sound;
+// It keeps its body awake and interpolated (the camera follows it between
+// steps). Switching the component off takes the controls away: the car stays
+// on its wheels and holds still. KillEngine() stops the drive and the engine sound;
 // the brakes still work. The engine and skid sounds live under the child
 // "All Audio Sources".
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/vehicle/CarPhysics.h"
 #include "engine/vehicle/CarSounds.h"
 #include "engine/vehicle/CarWheel.h"
 #include "engine/vehicle/DriveInput.h"
@@ -21,7 +23,6 @@
 namespace engine {
 
 class AudioClip;
-class CarPhysics;
 class Rigidbody;
 
 class CarController : public Behaviour {
@@ -77,8 +78,8 @@ class CarController : public Behaviour {
   float maxEnginePitch = 1.9f;
 
   // ---- read-outs ---------------------------------------------------------
-  float speed() const { return speed_; }  // km/h, whichever way
-  float forwardSpeed() const { return forwardSpeed_; }  // km/h, negative backwards
+  float speed() const;         // km/h, whichever way
+  float forwardSpeed() const;  // km/h, negative backwards
   float engineRpm() const;
   int gear() const { return gear_; }  // -1 reverse, 0 neutral, 1.. forward
   float steer() const { return steer_; }  // the smoothed steer, -1..1
@@ -105,6 +106,7 @@ class CarController : public Behaviour {
 
  private:
   bool Attach();
+  void CheckWheels();
   void Drive(const DriveInput& in, float dt);
   void Park();
   void UpdateRevs(float throttle, float dt);
@@ -114,8 +116,9 @@ class CarController : public Behaviour {
   Ref<Rigidbody> body_;
   CarSounds sounds_;
   std::vector<Quaternion> modelRotations_;  // the wheel models' own turn, kept
+  std::vector<CarPhysics::WheelCommand> commands_;
   bool engineRunning_ = true;
-  float speed_ = 0;
+  float speed_ = 0;  // this step's, for the drive
   float forwardSpeed_ = 0;
   float steer_ = 0;
   float throttle_ = 0;  // smoothed, for the sound

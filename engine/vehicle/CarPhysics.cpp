@@ -22,6 +22,10 @@ namespace {
 constexpr float kBumpStopFraction = 0.15f;
 constexpr float kBumpStopStiffness = 12.0f;  // times the spring's
 constexpr float kMaxWheelLoadG = 12.0f;      // per wheel, in the car's weights
+// The springs hold the car off the ground but never fling it away from it
+// faster than this (m/s at the wheel): no pop off a ramp's lip, no bounce
+// after a landing.
+constexpr float kMaxPopSpeed = 1.0f;
 
 // Wheel rays see solid ground: not the car, not its triggers, nothing it
 // ignores, no trigger zone.
@@ -152,9 +156,15 @@ void CarPhysics::Impl::Vehicle::Suspend(btScalar step, float mass) {
   for (int i = 0; i < n; ++i) {
     btWheelInfo& w = m_wheelInfo[i];
     if (!w.m_raycastInfo.m_isInContact) continue;
-    const float force = std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce);
+    const btVector3& normal = w.m_raycastInfo.m_contactNormalWS;
     const btVector3 rel = w.m_raycastInfo.m_contactPointWS - chassis->getCenterOfMassPosition();
-    chassis->applyImpulse(w.m_raycastInfo.m_contactNormalWS * force * step, rel);
+    // The impulse that would bring the wheel's speed off the ground to the cap.
+    const btVector3 arm = rel.cross(normal);
+    const float reach = chassis->getInvMass() + normal.dot((chassis->getInvInertiaTensorWorld() * arm).cross(rel));
+    const float away = normal.dot(chassis->getVelocityInLocalPoint(rel));
+    const float cap = reach > 0 ? std::max(0.0f, (kMaxPopSpeed - away) / reach) : 0.0f;
+    const float impulse = std::min(std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce) * step, cap);
+    chassis->applyImpulse(normal * impulse, rel);
   }
 }
 

@@ -23,8 +23,9 @@ AudioSource* MakeLoop(Transform* holder, const char* name, std::shared_ptr<Audio
   return source;
 }
 
-void Keep(AudioSource* source, bool audible, float volume, float pitch) {
+void Keep(AudioSource* source, const std::shared_ptr<AudioClip>& clip, bool audible, float volume, float pitch) {
   if (!source) return;
+  if (clip && source->clip() != clip) source->clip(clip);
   source->volume(std::clamp(volume, 0.0f, 1.0f));
   source->pitch(std::clamp(pitch, 0.05f, 3.0f));
   // A switched-off holder silences the source; it starts again when back.
@@ -46,12 +47,13 @@ void CarSounds::Build(GameObject& car, std::shared_ptr<AudioClip> engineClip, st
   skid_ = Ref<AudioSource>(MakeLoop(holder, "Skid Sound", std::move(skidClip)));
 }
 
-void CarSounds::Update(bool engineRunning, float revs, float throttle, float slip, float minPitch, float maxPitch) {
+void CarSounds::Update(bool engineRunning, float revs, float throttle, float slip, float minPitch, float maxPitch,
+                       const std::shared_ptr<AudioClip>& engineClip, const std::shared_ptr<AudioClip>& skidClip) {
   revs = std::clamp(revs, 0.0f, 1.0f);
-  Keep(engine_.Get(), engineRunning, 0.35f + 0.65f * std::clamp(throttle, 0.0f, 1.0f),
+  Keep(engine_.Get(), engineClip, engineRunning, 0.35f + 0.65f * std::clamp(throttle, 0.0f, 1.0f),
        minPitch + (maxPitch - minPitch) * revs);
   const float skid = std::clamp((slip - 1.5f) / 6.0f, 0.0f, 1.0f);
-  Keep(skid_.Get(), skid > 0, skid, 1.0f);
+  Keep(skid_.Get(), skidClip, skid > 0, skid, 1.0f);
 }
 
 void CarSounds::Stop() {

@@ -19,8 +19,10 @@ class CarSounds {
   static constexpr const char* kHolderName = "All Audio Sources";
 
   void Build(GameObject& car, std::shared_ptr<AudioClip> engineClip, std::shared_ptr<AudioClip> skidClip);
-  // revs 0 (idle) .. 1 (the limiter); slip in m/s.
-  void Update(bool engineRunning, float revs, float throttle, float slip, float minPitch, float maxPitch);
+  // revs 0 (idle) .. 1 (the limiter); slip in m/s. Clips set since Build
+  // are taken on.
+  void Update(bool engineRunning, float revs, float throttle, float slip, float minPitch, float maxPitch,
+              const std::shared_ptr<AudioClip>& engineClip, const std::shared_ptr<AudioClip>& skidClip);
   void Stop();
 
   AudioSource* engine() const { return engine_.Get(); }

@@ -45,7 +45,7 @@ MobileControls* MobileControls::Active() {
 
 void MobileControls::OnEnable() {
   active_ = Ref<MobileControls>(this);
-  Show(true);
+  Show();
 }
 
 void MobileControls::OnDisable() {
@@ -54,7 +54,7 @@ void MobileControls::OnDisable() {
 
 void MobileControls::Start() { CalibrateTilt(); }
 
-void MobileControls::Update() { Show(false); }
+void MobileControls::Update() { Show(); }
 
 void MobileControls::CalibrateTilt() { tiltNeutral_ = Input::acceleration(); }
 
@@ -97,14 +97,14 @@ DriveInput MobileControls::Read() const {
   return in;
 }
 
-void MobileControls::Show(bool force) {
+// Every frame, so controls hooked up or shown by other code after the
+// mode was set still end up as the mode wants.
+void MobileControls::Show() {
   const VehicleSettings& s = VehicleSettings::Get();
-  if (!force && shown_ && s.controllerType == shownType_ && s.mobileController == shownMode_) return;
   if (shown_ && s.mobileController == MobileControllerMode::Tilt && shownMode_ != MobileControllerMode::Tilt) {
     CalibrateTilt();  // tilt chosen mid-run: the pose now is the neutral one
   }
   shown_ = true;
-  shownType_ = s.controllerType;
   shownMode_ = s.mobileController;
   const bool mobile = s.controllerType == ControllerType::Mobile;
   const MobileControllerMode mode = s.mobileController;

@@ -46,11 +46,10 @@ class MobileControls : public Behaviour {
   void Update() override;
 
  private:
-  void Show(bool force);
+  void Show();
 
   Vector3 tiltNeutral_{0, 0, -1};
   bool shown_ = false;
-  ControllerType shownType_ = ControllerType::Mobile;
   MobileControllerMode shownMode_ = MobileControllerMode::TouchScreen;
 
   static Ref<MobileControls> active_;

@@ -64,6 +64,28 @@ TEST_F(PhysicsTriggerTest, ReportsReachTheBodysObjectForChildColliders) {
   EXPECT_THAT(bodyLog->lines, ElementsAre("enter:Zone"));
 }
 
+TEST_F(PhysicsTriggerTest, ATriggerCarriedByABodyMeetsStaticSolids) {
+  GameObject* wall = GameObject::Create("Wall");
+  wall->transform()->position({0, 0, 0});
+  wall->AddComponent<BoxCollider>()->size({1, 4, 4});
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->position({-10, 5, 0});  // its body passes above the wall
+  Rigidbody* rb = car->AddComponent<Rigidbody>();
+  rb->useGravity(false);
+  car->AddComponent<BoxCollider>();
+  auto* log = car->AddComponent<ReportLog>();
+  GameObject* sensor = GameObject::Create("Sensor", car->transform());
+  sensor->transform()->localPosition({0, -5, 0});  // hangs down to wall height
+  auto* box = sensor->AddComponent<BoxCollider>();
+  box->isTrigger(true);
+  box->size({0.5f, 0.5f, 0.5f});
+  rb->velocity({10, 0, 0});
+  Steps(60);
+  EXPECT_THAT(log->lines, ElementsAre("enter:Wall", "exit:Wall"));
+  EXPECT_NEAR(rb->velocity().x, 10.0f, 1e-3f);  // a trigger stops nothing
+  EXPECT_NEAR(sensor->transform()->position().x, 2.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTriggerTest, DisabledReceiversAndStaticPairsHearNothing) {
   GameObject* zone = Zone("Zone", {0, 0, 0}, {2, 2, 2});
   auto* zoneLog = zone->AddComponent<ReportLog>();

@@ -233,4 +233,33 @@ TEST_F(PhysicsRigidbodyTest, ChildCollidersMoveWithTheBodyAndTurnStaticWhenItGoe
   EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);  // still where the body left it
 }
 
+TEST_F(PhysicsRigidbodyTest, ABodyAddedLaterTakesOverTheCollidersBelowIt) {
+  Ground();
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->position({0, 3, 0});
+  GameObject* lid = GameObject::Create("Lid", crate->transform());
+  lid->transform()->localPosition({0, 0.75f, 0});
+  lid->AddComponent<BoxCollider>()->size({1, 0.5f, 1});
+  crate->AddComponent<BoxCollider>();
+  Steps(30);
+  EXPECT_EQ(crate->transform()->position().y, 3.0f);  // static so far
+  Rigidbody* rb = crate->AddComponent<Rigidbody>();
+  EXPECT_EQ(lid->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+  Steps(120);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(lid->transform()->position().y, 1.25f, 0.02f);
+}
+
+TEST_F(PhysicsRigidbodyTest, GravityChangesReachSleepingBodiesToo) {
+  Ground();
+  GameObject* box = Box("Box", {0, 0.5f, 0});
+  Steps(200);
+  ASSERT_TRUE(Body(box)->IsSleeping());
+  Physics::gravity({0, 9.81f, 0});
+  Body(box)->WakeUp();
+  Steps(30);
+  EXPECT_GT(box->transform()->position().y, 2.0f);
+  EXPECT_EQ(Physics::gravity(), Vector3(0, 9.81f, 0));
+}
+
 }  // namespace

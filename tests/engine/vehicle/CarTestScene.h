@@ -1,6 +1,7 @@
 #pragma once
 // A long flat course and the default car (CarBlueprint) on it, one fixed
 // step per frame. The car is driven by the test (externalController).
+#include <functional>
 #include <string>
 
 #include "TestWorld.h"
@@ -16,12 +17,12 @@ class CarTest : public WorldTest {
   void Steps(int n) { Frames(n); }
   void DriveFor(float seconds) { Frames(static_cast<int>(seconds / 0.02f + 0.5f)); }
 
-  // Ground 80 m wide from z = -100 to z = `length`, top at y = 0.
-  engine::GameObject* FlatCourse(float length = 1500, const std::string& tag = "Ground") {
+  // Ground `width` wide from z = -100 to z = `length`, top at y = 0.
+  engine::GameObject* FlatCourse(float length = 1500, float width = 80, const std::string& tag = "Ground") {
     engine::GameObject* g = engine::GameObject::Create("Course");
     g->tag(tag);
     g->transform()->position({0, -0.5f, (length - 100) * 0.5f});
-    g->AddComponent<engine::BoxCollider>()->size({80, 1, length + 100});
+    g->AddComponent<engine::BoxCollider>()->size({width, 1, length + 100});
     return g;
   }
 
@@ -30,6 +31,29 @@ class CarTest : public WorldTest {
     go->transform()->SetPositionAndRotation(at, engine::EulerDegrees(0, yawDegrees, 0));
     auto* car = go->GetComponent<engine::CarController>();
     car->externalController = true;
+    return car;
+  }
+
+  // The default car made as a template is, so `author` sets it up before it
+  // wakes; driven by the test.
+  engine::CarController* InstantiateCar(const std::function<void(engine::CarController&)>& author) {
+    engine::GameObject* made = nullptr;
+    engine::Prefab prefab("Car", [&] {
+      made = engine::CarBlueprint().Build();
+      author(*made->GetComponent<engine::CarController>());
+      return made;
+    });
+    engine::Instantiate(prefab, engine::Vector3(0, 0.05f, 0), engine::IdentityRotation());
+    auto* car = made->GetComponent<engine::CarController>();
+    car->externalController = true;
+    return car;
+  }
+
+  // The default car on a flat course, settled on its springs.
+  engine::CarController* SettledCar(engine::Vector3 at = {0, 0.05f, 0}) {
+    FlatCourse();
+    engine::CarController* car = Car(at);
+    DriveFor(0.4f);
     return car;
   }
 
