@@ -122,7 +122,7 @@ CatalogueEntry& CatalogueEntry::Int(const char* field, int& out, int min) {
   constexpr int max = std::numeric_limits<int>::max();
   const bool tooBig = v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(max) : v->get<int64_t>() > max;
   if (tooBig) return Fail(std::string(field) + " must be at most " + std::to_string(max) + ", got " + v->dump());
-  if (!v->is_number_unsigned() && v->get<int64_t>() < min) {
+  if (!v->is_number_unsigned() ? v->get<int64_t>() < min : v->get<uint64_t>() < static_cast<uint64_t>(std::max(min, 0))) {
     return Fail(std::string(field) + " must be >= " + std::to_string(min) + ", got " + v->dump());
   }
   out = v->get<int>();

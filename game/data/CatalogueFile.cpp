@@ -91,8 +91,9 @@ bool CatalogueFile::Parse(const std::string& text, const std::string& name, nloh
   DuplicateFinder finder;
   try {
     out = json::parse(text, std::ref(finder));
-  } catch (const json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag.
+  } catch (const json::exception& e) {
+    // A syntax error or a number too big for a double ("1e999"). Drop the
+    // library's "[json.exception.parse_error.101] " tag.
     std::string what = e.what();
     if (const size_t tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos) {
       what.erase(0, tag + 2);

@@ -1,0 +1,113 @@
+// The validator's flight against the real car: the default car, at the
+// run's scale, launched by the first booster of a shipped course at the
+// level's speed, lands on the road beyond the water, on its wheels, where
+// the validator said it would. A few simulated seconds each.
+#include <string>
+
+#include "GameWorld.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionReceiver.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarBlueprint.h"
+#include "engine/vehicle/CarController.h"
+#include "game/content/course/CourseCatalogue.h"
+#include "game/content/course/CourseGeometry.h"
+#include "game/content/course/CourseLoader.h"
+#include "game/content/course/CourseValidator.h"
+#include "game/data/GameCatalogue.h"
+
+using namespace game;
+using engine::Vector3;
+
+namespace {
+
+const std::filesystem::path kAssets = NITRO_SOURCE_ASSETS;
+
+// What the player vehicle does at a booster (its launch), and what it meets.
+class Launcher : public engine::Behaviour, public engine::CollisionReceiver {
+ public:
+  float boostSpeed = 0;
+  bool launched = false;
+  bool failed = false;
+  void OnTriggerEnter(engine::Collider& other) override {
+    if (other.CompareTag("SpeedBooster") && !launched) {
+      launched = true;
+      auto* body = GetComponent<engine::Rigidbody>();
+      body->velocity(body->rotation() * Vector3(0, 0, 1) * boostSpeed);
+    }
+    failed = failed || other.CompareTag("Fail");
+  }
+};
+
+struct StuntCase {
+  const char* course;
+  bool hard;
+  int level;
+};
+
+class CourseStuntTest : public GameWorldTest, public ::testing::WithParamInterface<StuntCase> {
+ protected:
+  CourseStuntTest() { world.headlessFrameTime(0.02); }
+};
+
+TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
+  GameCatalogue levels;
+  std::string error;
+  ASSERT_TRUE(GameCatalogue::LoadLevels(kAssets / "catalogue" / "levels.json", levels, error)) << error;
+  const LevelRef level = (GetParam().hard ? levels.hardLevels : levels.easyLevels)[GetParam().level];
+  auto data = std::make_shared<CourseData>();
+  ASSERT_TRUE(CourseLoader::Load(kAssets / "courses", GetParam().course, *data, error)) << error;
+  const auto flights = CourseValidator::Flights(*data, level->boostSpeed);
+  ASSERT_FALSE(flights.empty());
+  const CourseValidator::Flight& flight = flights.front();
+  ASSERT_TRUE(flight.problem.empty()) << flight.problem;
+  engine::Instantiate(CourseCatalogue::MakePrefab(data));
+
+  // On the approach, 25 m before the ramp, lined up with it and rolling.
+  const CoursePiece& ramp = data->pieces[static_cast<size_t>(flight.ramp)];
+  const Vector3 heading = ramp.Rotation() * Vector3(0, 0, 1);
+  engine::GameObject* car = engine::CarBlueprint().Build();
+  car->transform()->SetPositionAndRotation(ramp.position - heading * 25.0f + Vector3(0, 0.35f, 0), ramp.Rotation());
+  car->transform()->localScale(Vector3(1.3f));
+  auto* controller = car->GetComponent<engine::CarController>();
+  controller->externalController = true;
+  auto* launcher = car->AddComponent<Launcher>();
+  launcher->boostSpeed = level->boostSpeed;
+  Frames(10);
+  controller->body()->velocity(heading * 18.0f);
+  controller->input.throttle = 1;
+
+  bool flew = false, landed = false, upright = true;
+  Vector3 touchdown{0};
+  for (int i = 0; i < 300 && !landed; ++i) {
+    Frames(1);
+    const Vector3 up = controller->body()->rotation() * Vector3(0, 1, 0);
+    upright = upright && up.y > 0.75f;
+    if (launcher->launched && controller->groundedWheels() == 0) flew = true;
+    if (flew && controller->groundedWheels() >= 2) {
+      landed = true;
+      touchdown = controller->body()->position();
+    }
+  }
+  controller->input.throttle = 0.3f;
+  Frames(60);
+  ASSERT_TRUE(launcher->launched);
+  ASSERT_TRUE(landed);
+  EXPECT_FALSE(launcher->failed);
+  EXPECT_TRUE(upright);
+  EXPECT_GE(controller->groundedWheels(), 3);
+  EXPECT_GT((controller->body()->rotation() * Vector3(0, 1, 0)).y, 0.95f);
+  // Down the line from the lip, within a few metres of where the sums put it.
+  const float predicted = glm::dot(flight.touchdown - flight.lip, heading);
+  const float actual = glm::dot(touchdown - flight.lip, heading);
+  RecordProperty("predicted_m", std::to_string(predicted));
+  RecordProperty("actual_m", std::to_string(actual));
+  EXPECT_NEAR(actual, predicted, 0.15f * predicted + 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CourseStuntTest,
+                         ::testing::Values(StuntCase{"easy_01", false, 0}, StuntCase{"hard_10", true, 9}),
+                         [](const auto& info) { return std::string(info.param.course); });
+
+}  // namespace
