@@ -6,6 +6,9 @@
 #include <memory>
 #include <system_error>
 
+#include "app/LevelLaunch.h"
+#include "app/RenderTestScene.h"
+#include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/platform/ads/AdSimulator.h"
@@ -61,11 +64,6 @@ int App::Main(int argc, char** argv) {
 int App::Run(const AppOptions& options) {
   using namespace engine;
   Debug::SetLevel(options.logLevel);
-  if (!options.headless) {
-    std::cerr << "nitro-ramps: the windowed backend is not built yet; run with --headless\n";
-    return 2;
-  }
-
   const fs::path assets = ResolveAssetsDir(options);
   std::error_code ec;
   if (!fs::is_directory(assets, ec)) {
@@ -118,16 +116,44 @@ int App::Run(const AppOptions& options) {
     }
     Debug::Log("Nitro Ramps " + std::string(NITRO_VERSION) + " starting, data in " +
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
+    WindowedRun::RegisterScriptCommands();
+    RenderTestScene::Register();
+    const std::string firstScene = options.scene.empty() ? game::GameContent::kFirstScene : options.scene;
+    if (!world.HasScene(firstScene)) {
+      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu or "
+                << RenderTestScene::kName << ")\n";
+      return 2;
+    }
+    std::string levelError;
+    if (!LevelLaunch::Check(options, levelError)) {
+      std::cerr << "nitro-ramps: " << levelError << "\n";
+      return 2;
+    }
 
-    world.LoadScene(game::GameContent::kFirstScene);
+    // The window opens before the first scene, so its UI is laid out for the real screen.
+    std::unique_ptr<WindowedRun> windowed;
+    if (!options.headless) {
+      std::string windowError;
+      windowed = WindowedRun::Open(options, world, dataDir.empty() ? fs::path(".") : dataDir / "screenshots",
+                                   windowError);
+      if (!windowed) {
+        std::cerr << "nitro-ramps: " << windowError << " (use --headless to run without a window)\n";
+        Debug::LogError(windowError);
+        return 2;
+      }
+    }
+
+    world.LoadScene(firstScene);
     world.FlushSceneLoad();
+    LevelLaunch::Start(options);
 
     const bool scripted = !options.script.empty();
     // The script reads the world after each frame, so its first line sees
     // the menu's first frame done (screens shown, managers started).
     for (long long frame = 0;; ++frame) {
       if (options.frames && frame >= *options.frames) break;
-      world.Step(world.headlessFrameTime());
+      if (windowed && !windowed->BeginFrame()) break;  // the window was closed
+      world.Step(windowed ? windowed->FrameTime() : world.headlessFrameTime());
       if (Application::quitRequested()) break;
       if (scripted) {
         const ScriptRunner::State state = runner.Advance();
@@ -139,6 +165,7 @@ int App::Run(const AppOptions& options) {
         }
         if (state == ScriptRunner::State::Finished) break;
       }
+      if (windowed) windowed->EndFrame();
     }
   }
   PlayerPrefs::Use(nullptr);

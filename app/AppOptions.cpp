@@ -27,6 +27,11 @@ std::string AppOptions::Usage() {
          "  --log-level LEVEL       debug, info, warn or error (default info)\n"
          "  --ads MODE              simulated ad networks: test (always filled), off (never answer),\n"
          "                          fail (network errors) or nofill (default test)\n"
+         "  --width N, --height N   the window's size (default 1280 x 720)\n"
+         "  --fullscreen            play on the whole screen\n"
+         "  --scene NAME            start in this scene instead of the menu (RenderTest: the renderer's showcase)\n"
+         "  --level MODE:N          start a run of level N (from 1) of the easy, hard or free list at once\n"
+         "  --autopilot             the autopilot drives every run\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -71,6 +76,33 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
     } else if (a == "--assets") {
       if (!value(v)) return false;
       out.assetsDir = v;
+    } else if (a == "--width" || a == "--height") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!ParseWhole(v, 64, 16384, n)) {
+        error = a + " takes a whole number of pixels from 64 to 16384, got '" + v + "'";
+        return false;
+      }
+      (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      out.scene = v;
+    } else if (a == "--level") {
+      if (!value(v)) return false;
+      const size_t colon = v.find(':');
+      const std::string list = colon == std::string::npos ? std::string() : v.substr(0, colon);
+      long long n = 0;
+      if ((list != "easy" && list != "hard" && list != "free") ||
+          !ParseWhole(v.substr(colon + 1), 1, std::numeric_limits<int>::max(), n)) {
+        error = "--level takes easy:N, hard:N or free:N with N a level position from 1, got '" + v + "'";
+        return false;
+      }
+      out.levelList = list;
+      out.levelNumber = static_cast<int>(n);
+    } else if (a == "--autopilot") {
+      out.autopilot = true;
     } else if (a == "--script") {
       if (!value(v)) return false;
       out.script = v;
@@ -90,6 +122,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!out.levelList.empty() && !out.scene.empty()) {
+    error = "--level starts from the menu scene's managers and cannot go with --scene";
+    return false;
   }
   return true;
 }

@@ -21,6 +21,16 @@ struct AppOptions {
   engine::LogLevel logLevel = engine::LogLevel::Info;
   // How the simulated ad networks answer.
   engine::AdSimulationSettings::Mode ads = engine::AdSimulationSettings::Mode::Test;
+  // Windowed runs: the window's size in window units, or the whole screen.
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string scene;  // start here instead of the menu
+  // --level: a run of this level starts at once, "easy", "hard" or "free"
+  // and the level's position in that list, from 1.
+  std::string levelList;
+  int levelNumber = 0;
+  bool autopilot = false;  // the autopilot drives every run
   bool help = false;
   bool version = false;
 

@@ -4,10 +4,14 @@
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "game/ads/KTAdsScriptCommands.h"
+#include "game/content/GamePlayScene.h"
 #include "game/content/MainMenuScene.h"
+#include "game/content/course/CourseCatalogue.h"
+#include "game/content/vehicles/VehicleTemplates.h"
 #include "game/data/GameCatalogue.h"
 #include "game/framework/GUIManager.h"
 #include "game/framework/SoundCatalogue.h"
+#include "game/gameplay/Autopilot.h"
 
 namespace game {
 
@@ -17,11 +21,17 @@ bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string&
   GameCatalogue catalogue;
   if (!GameCatalogue::Load(assetsRoot, catalogue, error)) return false;
   GameCatalogue::Use(std::move(catalogue));
+  // The courses and vehicles the catalogues name, as prefabs by those names.
+  if (!CourseCatalogue::Register(assetsRoot, GameCatalogue::Current(), error)) return false;
+  VehicleTemplates::Register();
+  if (!VehicleTemplates::Check(GameCatalogue::Current().vehicleList, error)) return false;
   SoundCatalogue sounds;
   if (!SoundCatalogue::Load(assetsRoot / "catalogue" / "sounds.json", sounds, error)) return false;
   SoundCatalogue::Use(std::move(sounds));
   engine::World::Current().RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
+  engine::World::Current().RegisterScene(GamePlayScene::kName, [] { GamePlayScene::Build(); });
   KTAdsScriptCommands::Register();
+  Autopilot::RegisterScriptCommands();
 
   engine::ScriptRunner::Register("expect screen", [](const engine::ScriptCall& call) {
     KTScreenName wanted{};

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -38,7 +39,8 @@ std::optional<KeyCode> MapKey(SDL_Scancode code) {
     case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
     case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
     case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
     case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
     case SDL_SCANCODE_TAB: return KeyCode::Tab;
     case SDL_SCANCODE_DELETE: return KeyCode::Delete;
@@ -66,13 +68,24 @@ std::optional<GamepadButton> MapButton(Uint8 button) {
   }
 }
 
+SdlEventPump::Orientation ScreenOrientation(const SdlWindow& window) {
+  const int display = SDL_GetWindowDisplayIndex(window.handle());
+  switch (display >= 0 ? SDL_GetDisplayOrientation(display) : SDL_ORIENTATION_UNKNOWN) {
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return SdlEventPump::Orientation::PortraitFlipped;
+    case SDL_ORIENTATION_LANDSCAPE: return SdlEventPump::Orientation::Landscape;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return SdlEventPump::Orientation::LandscapeFlipped;
+    default: return SdlEventPump::Orientation::Portrait;
+  }
+}
+
 }  // namespace
 
 SdlEventPump::SdlEventPump(SdlWindow& window) : window_(window) {
   // Fingers and the mouse stay apart: the input state makes the mouse a touch itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  devicesStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
+  if (!devicesStarted_) Debug::LogWarning(std::string("No game controllers or sensors: ") + SDL_GetError());
   OpenControllers();
   for (int i = 0; i < SDL_NumSensors(); ++i) {
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
@@ -86,8 +99,9 @@ SdlEventPump::SdlEventPump(SdlWindow& window) : window_(window) {
 
 SdlEventPump::~SdlEventPump() {
   if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+  controller_ = nullptr;
   if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  if (devicesStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
 }
 
 void SdlEventPump::OpenControllers() {
@@ -96,14 +110,42 @@ void SdlEventPump::OpenControllers() {
     if (!SDL_IsGameController(i)) continue;
     controller_ = SDL_GameControllerOpen(i);
     if (controller_) {
-      Debug::Log(std::string("Game controller connected: ") +
-                 SDL_GameControllerName(static_cast<SDL_GameController*>(controller_)));
+      const char* name = SDL_GameControllerName(static_cast<SDL_GameController*>(controller_));
+      Debug::Log(std::string("Game controller connected: ") + (name ? name : "(unnamed)"));
       return;
     }
   }
 }
 
+void SdlEventPump::CloseController() {
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+  controller_ = nullptr;
+  for (int a = 0; a < kGamepadAxisCount; ++a) Input::SetGamepadAxis(static_cast<GamepadAxis>(a), 0);
+  for (int b = 0; b < kGamepadButtonCount; ++b) Input::SetGamepadButton(static_cast<GamepadButton>(b), false);
+}
+
 bool SdlEventPump::TakeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
+
+void SdlEventPump::SetPaused(World& world, bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Keys released while the window was away never reach us: let go of everything.
+  if (paused) Input::ReleaseAll();
+  world.SetApplicationPaused(paused);
+}
+
+Vector3 SdlEventPump::ToAcceleration(const Vector3& a, Orientation orientation) {
+  // Device axes to screen axes: x right, y up, z out of the screen.
+  Vector3 s = a;
+  switch (orientation) {
+    case Orientation::Portrait: break;
+    case Orientation::PortraitFlipped: s = Vector3(-a.x, -a.y, a.z); break;
+    case Orientation::Landscape: s = Vector3(-a.y, a.x, a.z); break;        // the device's right side up
+    case Orientation::LandscapeFlipped: s = Vector3(a.y, -a.x, a.z); break;  // its left side up
+  }
+  // SDL reads +g away from the ground; the input state reads the pull of gravity.
+  return -s / static_cast<float>(SDL_STANDARD_GRAVITY);
+}
 
 bool SdlEventPump::Pump(World& world) {
   const float scale = window_.pixelScale();
@@ -112,31 +154,33 @@ bool SdlEventPump::Pump(World& world) {
   // SDL counts from the top-left in window units; the input state from the
   // bottom-left in drawable pixels.
   auto toScreen = [&](float x, float y) { return Vector2(x * scale, height - y * scale); };
-  auto setPaused = [&](bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    world.SetApplicationPaused(paused);
-  };
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          setPaused(true);
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          setPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          SetPaused(world, true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          SetPaused(world, false);
         }
         break;
-      case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
-      case SDL_MOUSEMOTION: Input::SetMousePosition(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: SetPaused(world, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false); break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, already a touch
+        Input::SetMousePosition(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+        if (button < 0) break;
         Input::SetMousePosition(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         Input::SetMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
         break;
@@ -163,16 +207,14 @@ bool SdlEventPump::Pump(World& world) {
       case SDL_CONTROLLERDEVICEREMOVED:
         if (controller_ &&
             e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(controller_)))) {
-          SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
-          controller_ = nullptr;
-          for (int a = 0; a < kGamepadAxisCount; ++a) Input::SetGamepadAxis(static_cast<GamepadAxis>(a), 0);
-          for (int b = 0; b < kGamepadButtonCount; ++b) Input::SetGamepadButton(static_cast<GamepadButton>(b), false);
+          CloseController();
           Debug::Log("Game controller disconnected");
           OpenControllers();
         }
         break;
       case SDL_CONTROLLERAXISMOTION: {
-        const float v = e.caxis.value / 32767.0f;
+        if (!IsOurs(e.caxis.which)) break;
+        const float v = std::max(-1.0f, e.caxis.value / 32767.0f);
         switch (e.caxis.axis) {
           case SDL_CONTROLLER_AXIS_LEFTX: Input::SetGamepadAxis(GamepadAxis::LeftX, v); break;
           case SDL_CONTROLLER_AXIS_LEFTY: Input::SetGamepadAxis(GamepadAxis::LeftY, -v); break;
@@ -186,19 +228,27 @@ bool SdlEventPump::Pump(World& world) {
       }
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
+        if (!IsOurs(e.cbutton.which)) break;
         if (auto b = MapButton(e.cbutton.button)) Input::SetGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_SENSORUPDATE:
         if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(accelerometer_))) {
-          // SDL reports m/s²; the game reads multiples of g.
-          Input::SetAcceleration(Vector3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
-                                 SDL_STANDARD_GRAVITY);
+          const Vector3 reading(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
+          Input::SetAcceleration(ToAcceleration(reading, ScreenOrientation(window_)));
         }
         break;
       default: break;
     }
   }
+  // Resizes, display moves and DPI changes all end up here.
+  const int w = window_.drawableWidth(), h = window_.drawableHeight();
+  if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetResolution(w, h);
   return true;
+}
+
+bool SdlEventPump::IsOurs(int which) const {
+  return controller_ &&
+         which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(controller_)));
 }
 
 }  // namespace engine

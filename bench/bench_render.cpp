@@ -1,0 +1,174 @@
+// Frame times of the GL renderer on a busy scene: 300+ lit, shadow-casting
+// objects, 8 point lights, about 200 particles, the sun's shadow map, and 50
+// UI widgets, at 1280x720. Run it in a window (DISPLAY, e.g. Xvfb :99 for
+// Mesa's software renderer); without one it falls back to SDL's offscreen
+// driver and says so.
+//
+//   bench_render [--frames N] [--width W] [--height H] [--all-levels]
+//
+// Reports p50 and p99 of the CPU submission (the pipeline's start to the
+// last GL call of the UI) and of the whole frame (frame step, swap, and the
+// GPU done with it), at the default quality level and, with --all-levels,
+// at each of the six. Goals at the default level on Mesa's llvmpipe with 15
+// cores: submission p50 <= 1.5 ms, whole frame p50 <= 6.7 ms.
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/RenderTestScene.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/sdl/SdlEventPump.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+struct Result {
+  double submit50, submit99, frame50, frame99;
+  double cpuPerFrame;       // all threads: the software renderer's workers included
+  double mainCpuPerFrame;   // the game's own thread
+};
+
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+Result Measure(World& world, SdlWindow& window, SdlEventPump& pump, GlRenderer& renderer, int frames) {
+  std::vector<double> submit, whole;
+  for (int i = 0; i < 60; ++i) {  // warm up: caches, shader variants, particles at their steady count
+    pump.Pump(world);
+    world.Step(1.0 / 60.0);
+    window.SwapBuffers();
+  }
+  renderer.WaitForGpu();
+  const double cpu0 = ProcessCpuMs(), main0 = ThreadCpuMs();
+  for (int i = 0; i < frames; ++i) {
+    const auto start = Clock::now();
+    pump.Pump(world);
+    world.Step(1.0 / 60.0);
+    window.SwapBuffers();
+    renderer.WaitForGpu();
+    whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    submit.push_back(renderer.stats().submitMilliseconds);
+  }
+  return {Percentile(submit, 0.5), Percentile(submit, 0.99), Percentile(whole, 0.5), Percentile(whole, 0.99),
+          (ProcessCpuMs() - cpu0) / frames, (ThreadCpuMs() - main0) / frames};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 600, width = 1280, height = 720;
+  bool allLevels = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
+    else if (a == "--height" && i + 1 < argc) height = std::atoi(argv[++i]);
+    else if (a == "--all-levels") allLevels = true;
+    else {
+      std::fprintf(stderr, "usage: bench_render [--frames N] [--width W] [--height H] [--all-levels]\n");
+      return 2;
+    }
+  }
+  Debug::SetStderr(false);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    std::printf("no DISPLAY: using SDL's offscreen driver (start Xvfb and set DISPLAY to measure in a window)\n");
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  SdlWindow::Options options;
+  options.width = width;
+  options.height = height;
+  options.vsync = false;
+  std::string error;
+  auto window = SdlWindow::Create(options, error);
+  if (!window) {
+    std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  {
+    World world;
+    Resources::SetRoot(NITRO_SOURCE_ASSETS);
+    SdlEventPump pump(*window);
+    GlRenderer* renderer = GlRenderer::Install(world, error);
+    if (!renderer) {
+      std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+      return 1;
+    }
+    app::RenderTestScene::Options scene;
+    scene.props = 300;
+    scene.pointLights = 8;
+    scene.widgets = 21;  // two widgets each, with the fixed HUD's nine: 51
+    scene.motion = false;  // every lamp lit all the time
+    if (const char* v = std::getenv("X_LAMPS")) scene.pointLights = std::atoi(v);  // EXPERIMENT
+    if (const char* v = std::getenv("X_PROPS")) scene.props = std::atoi(v);  // EXPERIMENT
+    app::RenderTestScene::Register("Bench", scene);
+    world.LoadScene("Bench");
+    world.FlushSceneLoad();
+    world.StepFrames(2);
+
+    int widgets = 0;
+    for (Canvas* c : Canvas::AllCanvases()) widgets += static_cast<int>(c->gameObject()->GetComponentsInChildren<Graphic>().size());
+    const RenderPipeline& pipeline = world.Subsystem<RenderPipeline>();
+    const int defaultLevel = QualitySettings::GetQualityLevel();
+
+    std::printf("GL_RENDERER: %s, video driver %s\n", renderer->rendererName().c_str(), window->videoDriver().c_str());
+    std::printf("scene: %dx%d, %zu renderers, %zu lights, %d UI widgets\n", window->drawableWidth(),
+                window->drawableHeight(), pipeline.renderers().size(), pipeline.lights().size(), widgets);
+    std::printf("%-7s %-9s %8s %8s %8s %8s %8s %8s %6s %6s %9s\n", "level", "", "sub p50", "sub p99", "frm p50",
+                "frm p99", "cpu/frm", "main/frm", "draws", "parts", "shadowmap");
+    for (int level = 0; level < kQualityLevelCount; ++level) {
+      if (!allLevels && level != defaultLevel) continue;
+      QualitySettings::SetQualityLevel(level);
+      { RenderSettings& rs = world.Subsystem<RenderSettings>();  // EXPERIMENT
+        if (const char* v = std::getenv("X_AA")) rs.antiAliasing = std::atoi(v);
+        if (const char* v = std::getenv("X_ANISO")) rs.anisotropicFiltering = std::atoi(v);
+        if (const char* v = std::getenv("X_SHADOW")) rs.shadowMapSize = std::atoi(v);
+        if (const char* v = std::getenv("X_NOSHADOW")) { (void)v; rs.shadows = ShadowQuality::None; }
+        if (const char* v = std::getenv("X_SCALE")) rs.renderScale = std::atof(v);
+        if (const char* v = std::getenv("X_PARTICLES")) rs.particleBudget = std::atoi(v); }
+      const Result r = Measure(world, *window, pump, *renderer, frames);
+      const GlRenderer::Stats& s = renderer->stats();
+      std::printf("%-7d %-9s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %6d %6d %9d%s\n", level,
+                  QualitySettings::LevelName(level), r.submit50, r.submit99, r.frame50, r.frame99, r.cpuPerFrame,
+                  r.mainCpuPerFrame, s.drawCalls + s.uiDrawCalls, s.particles, s.shadowMapSize,
+                  level == defaultLevel ? "  (default)" : "");
+      if (level == defaultLevel && (r.submit50 > 1.5 || r.frame50 > 6.7)) status = 3;
+    }
+    std::printf("milliseconds; goals at the default level: submission p50 <= 1.5, whole frame p50 <= 6.7%s\n",
+                status ? " (missed)" : " (met)");
+    renderer->Shutdown();
+  }
+  return status;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// GPU copies of meshes. A mesh is uploaded the first time it is drawn and
+// again whenever its revision changes. Entries are keyed by the mesh's
+// address but also hold a weak reference to it: once the mesh is freed the
+// entry is known stale, even if a new mesh later lands at the same address,
+// and it is dropped at the next sweep.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+class GlMeshCache {
+ public:
+  // Vertex layout of every uploaded mesh: position, normal, uv, colour.
+  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+
+  struct Entry {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    uint64_t revision = 0;
+    std::vector<Mesh::SubMesh> subMeshes;
+    size_t bytes = 0;
+    std::weak_ptr<const Mesh> owner;
+    bool owned = false;  // `owner` was known at upload
+    uint64_t lastUsed = 0;
+  };
+
+  GlMeshCache() = default;
+  ~GlMeshCache();
+  GlMeshCache(const GlMeshCache&) = delete;
+  GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+  // The uploaded copy of `mesh`, current as of its revision. `renderer`
+  // (optional) is one that draws it: its filter holds the mesh's owner.
+  const Entry* Get(const Mesh& mesh, const MeshRenderer* renderer, uint64_t frame);
+  // Frees entries whose mesh is gone or that went unused for a while.
+  void Sweep(uint64_t frame);
+  void Clear();
+
+  size_t size() const { return entries_.size(); }
+  size_t bytes() const;
+  uint64_t uploads() const { return uploads_; }
+
+ private:
+  void Upload(Entry& entry, const Mesh& mesh);
+  static void Free(Entry& entry);
+
+  std::unordered_map<const Mesh*, Entry> entries_;
+  uint64_t uploads_ = 0;
+};
+
+}  // namespace engine

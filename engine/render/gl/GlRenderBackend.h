@@ -1,0 +1,151 @@
+#pragma once
+// The OpenGL 3.3 forward renderer behind the RenderPipeline: it draws each
+// camera's frame and the image effects' blits. Per camera: the sun's shadow
+// map (when the sun casts shadows and the quality has them), the clear or
+// the sky gradient, the opaque world in instanced batches, sky meshes,
+// transparent surfaces back to front, particles, and the overlay queue.
+//
+// The world is drawn into a world buffer: the window itself when the
+// quality draws at full resolution without antialiasing, else an off-screen
+// buffer at the render scale with the quality's MSAA samples, which
+// PresentWorld resolves and stretches onto the window before the UI goes on
+// top at full resolution. The quality values of RenderSettings (shadow map
+// size, anisotropy, render scale, antialiasing, draw distance) are read at
+// the start of every frame, so a change of level shows in the next one.
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlDrawBatcher.h"
+#include "engine/render/gl/GlFramebuffer.h"
+#include "engine/render/gl/GlLightSet.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlParticleRenderer.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/LightTileGrid.h"
+
+namespace engine {
+
+class Camera;
+class RenderSettings;
+
+class GlRenderBackend : public RenderBackend {
+ public:
+  struct Stats {
+    int cameras = 0;
+    int drawCalls = 0;     // instanced calls count once
+    int instances = 0;
+    int shadowCasters = 0;
+    int particles = 0;
+    int blits = 0;
+    int worldWidth = 0;    // the world buffer's pixels
+    int worldHeight = 0;
+    int samples = 0;
+    int shadowMapSize = 0;  // 0: no shadows drawn this frame
+  };
+
+  // Needs a current GL 3.3 context. Null with the reason when a program
+  // does not build.
+  static std::unique_ptr<GlRenderBackend> Create(std::string& error);
+  ~GlRenderBackend() override;
+
+  void BeginFrame(RenderTarget& screen) override;
+  void DrawCamera(const CameraFrame& frame, RenderTarget& target, const Vector4& viewport) override;
+  void Blit(const RenderTarget& source, RenderTarget& destination, const Vector4& viewport, const Material* material,
+            int pass) override;
+  void EndFrame(RenderTarget& screen) override;
+  void TargetFreed(RenderTarget& target) override;
+
+  // Puts the world buffer on the window's frame buffer (nothing to do when
+  // the world was drawn there directly).
+  void PresentWorld(int windowWidth, int windowHeight);
+
+  const Stats& stats() const { return stats_; }
+  GlTextureCache& textures() { return textures_; }
+  // The program with these shadows and fog compiled in (built on first use).
+  const GlShader& program(GlProgramId id, GlShaderVariant variant = {});
+  // Software renderers (Mesa's llvmpipe and the like) skip antialiasing and
+  // anisotropic filtering unless this is switched off.
+  bool softwareRenderer() const { return software_; }
+  void softwareLimits(bool on) { softwareLimits_ = on; }
+  static bool IsSoftwareRenderer(const std::string& glRendererName);
+  GLuint emptyVertexArray() const { return emptyVao_; }
+  uint64_t frame() const { return frame_; }
+  // When the pipeline began this frame.
+  std::chrono::steady_clock::time_point frameStart() const { return frameStart_; }
+
+ private:
+  struct Target {
+    GLuint framebuffer = 0;
+    GLuint texture = 0;  // sampleable colour, 0 for the window or MSAA
+    int width = 1, height = 1;
+    float scale = 1;  // target pixels per pipeline pixel (the world buffer's render scale)
+  };
+  struct FogState {
+    int mode = 0;  // FOG_MODE of the shaders
+    Vector4 params{0};
+    Vector2 fade{1e9f, 2e9f};
+    Vector3 color{0};
+  };
+
+  GlRenderBackend() = default;
+  void ApplyQuality(const RenderSettings& settings, const RenderTarget& screen);
+  Target Resolve(const RenderTarget& target);
+  void BindTarget(const Target& target, const Vector4& viewport);
+  bool DrawShadowMap(const CameraFrame& frame, const GlLightSet& lights, const RenderSettings& settings,
+                     GlShadowMap::Fitted& fitted);
+  void DrawSky(const CameraFrame& frame, const GlLightSet& lights, const RenderSettings& settings, bool behindWorld);
+  void SetSurfaceUniforms(const GlShader& shader, const CameraFrame& frame, const GlLightSet& lights,
+                          const RenderSettings& settings, const FogState& fog, const GlShadowMap::Fitted* shadow,
+                          int shadowMode);
+  void DrawBatch(const GlDrawBatcher::Batch& batch, bool textured);
+  void UploadInstances(const std::vector<GlInstance>& instances);
+  void UploadLightTiles(const GlLightSet& lights, const Matrix4& viewProjection, const Target& target,
+                        const Vector4& viewport);
+  bool FirstCameraClearsScreen() const;
+  static FogState FogFor(const Camera& camera, const RenderSettings& settings);
+  void BindEffectInputs(const GlShader& shader, const Material* material, GLuint source);
+  void WarnOnce(const std::string& key, const std::string& message);
+
+  std::array<std::array<std::unique_ptr<GlShader>, GlShaderVariant::kCount>, kGlProgramCount> programs_;
+  std::array<std::array<bool, GlShaderVariant::kCount>, kGlProgramCount> failedVariants_{};
+  bool software_ = false;
+  bool softwareLimits_ = true;
+  bool toldLimits_ = false;
+  LightTileGrid tiles_;
+  GLuint lightTiles_ = 0;
+  Vector2 tileOrigin_{0, 0};
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GlDrawBatcher batcher_;
+  GlDrawBatcher shadowBatcher_;
+  std::unique_ptr<GlParticleRenderer> particles_;
+  GlShadowMap shadowMap_;
+  std::unordered_map<uint32_t, std::unique_ptr<GlFramebuffer>> targets_;
+  std::unique_ptr<GlFramebuffer> world_;
+  std::unique_ptr<GlFramebuffer> resolve_;
+  const RenderTarget* screen_ = nullptr;
+  int worldWidth_ = 1, worldHeight_ = 1;
+  float worldScale_ = 1;
+  int requestedSamples_ = -1;
+  int wantedShadowSize_ = 0;
+  bool shadowsSoft_ = false;
+
+  std::array<GLuint, 8> instanceBuffers_{};
+  GLuint instanceBuffer_ = 0;  // the one the current batches read
+  size_t nextInstanceBuffer_ = 0;
+  GLuint emptyVao_ = 0;
+  uint64_t frame_ = 0;
+  std::chrono::steady_clock::time_point frameStart_{};
+  Stats stats_;
+  std::vector<CameraFrame::Draw> casters_;
+  std::unordered_set<std::string> warned_;
+};
+
+}  // namespace engine

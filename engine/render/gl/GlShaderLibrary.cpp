@@ -1,0 +1,398 @@
+#include "engine/render/gl/GlShaderLibrary.h"
+
+#include "engine/render/gl/LightTileGrid.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+namespace {
+
+// ---- shared pieces ------------------------------------------------------------
+
+// Scene fog (FOG_MODE 0 off, 1 linear, 2 exponential, 3 exponential
+// squared), and the fade into it at the quality's draw distance, so nothing
+// pops out of view at the edge. Modes are compiled in rather than branched
+// on: software renderers run every side of a branch.
+constexpr const char kFog[] = R"(
+uniform vec4 uFogParams;   // start, end, density, -
+uniform vec2 uFade;        // draw-distance fade: start, end
+uniform vec3 uFogColor;
+vec3 ApplyFog(vec3 color, float dist) {
+  float f = clamp((uFade.y - dist) / max(uFade.y - uFade.x, 0.001), 0.0, 1.0);
+#if FOG_MODE == 1
+  f = min(f, clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0));
+#elif FOG_MODE == 2
+  f = min(f, exp(-uFogParams.z * dist));
+#elif FOG_MODE == 3
+  float k = uFogParams.z * dist;
+  f = min(f, exp(-k * k));
+#endif
+  return mix(uFogColor, color, f);
+}
+)";
+
+constexpr const char kSky[] = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;    // the way sunlight travels
+uniform vec3 uSunColor;  // colour x intensity; black without a sun
+vec3 SkyColor(vec3 dir) {
+  float h = dir.y;
+  vec3 sky = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(h, 0.0, 1.0), 0.55))
+                      : mix(uSkyHorizon, uSkyGround, pow(clamp(-h, 0.0, 1.0), 0.35));
+  float s = max(dot(dir, -uSunDir), 0.0);
+  float glow = pow(s, 12.0) * 0.22 + pow(s, 900.0) * 3.0;
+  return sky + uSunColor * glow * step(-0.02, h);
+}
+)";
+
+constexpr const char kSurfaceVertex[] = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmission;      // rgb emission, a: receives shadows
+layout(location = 13) in vec4 iUvTransform;   // scale xy, offset zw
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = iNormalMatrix * aNormal;
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vColor = aColor * iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char kSurfaceFragment[] = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+uniform sampler2D uMainTex;
+uniform vec3 uAmbient;
+uniform vec4 uPointPosRange[MAX_POINT_LIGHTS];  // xyz position, w 1 / range^2
+uniform vec4 uPointColor[MAX_POINT_LIGHTS];
+uniform highp usampler2D uLightTiles;           // see LightTileGrid
+uniform vec2 uTileOrigin;                       // the viewport's corner, target pixels
+uniform float uTileScale;                       // 1 / tile size
+uniform ivec2 uTileCount;
+uniform vec3 uCameraPos;
+uniform float uTime;
+out vec4 fragColor;
+
+#if SHADOW_MODE > 0
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec4 uShadowParams;  // texel size, normal offset, fade start, fade end
+float SunShadow(vec3 n, float dist) {
+  vec4 s = uLightViewProj * vec4(vWorldPos + n * uShadowParams.y, 1.0);
+  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+#if SHADOW_MODE == 1
+  float lit = texture(uShadowMap, p);
+#else
+  float t = uShadowParams.x;
+  float lit = (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
+               texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0))) * 0.25;
+#endif
+  // Outside the map, past the shadow distance, or on what takes no shadows: lit.
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0) *
+                 step(0.5, vEmission.a);
+  float fade = clamp((dist - uShadowParams.z) / max(uShadowParams.w - uShadowParams.z, 0.001), 0.0, 1.0);
+  return mix(1.0, lit, inside * (1.0 - fade));
+}
+#endif
+
+// The lamps of this pixel's tile.
+vec3 PointLights(vec3 n) {
+  vec3 sum = vec3(0.0);
+  ivec2 tile = clamp(ivec2((gl_FragCoord.xy - uTileOrigin) * uTileScale), ivec2(0), uTileCount - 1);
+  int base = tile.x * TILE_STRIDE;
+  int count = int(texelFetch(uLightTiles, ivec2(base, tile.y), 0).r);
+  for (int k = 0; k < count; ++k) {
+    int i = int(texelFetch(uLightTiles, ivec2(base + 1 + k, tile.y), 0).r);
+    vec4 pr = uPointPosRange[i];
+    vec3 d = pr.xyz - vWorldPos;
+    float d2 = dot(d, d);
+    float falloff = max(1.0 - d2 * pr.w, 0.0);
+    falloff *= falloff;
+    sum += uPointColor[i].rgb * (falloff * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8)));
+  }
+  return sum;
+}
+
+void main() {
+#if TEXTURED
+  vec4 albedo = texture(uMainTex, vUv) * vColor;
+#else
+  vec4 albedo = vColor;
+#endif
+  vec3 toEye = uCameraPos - vWorldPos;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 0.0001);
+#ifdef SKY
+  fragColor = vec4(SkyColor(-v) * albedo.rgb, 1.0);
+#else
+#ifdef UNLIT
+  vec3 color = albedo.rgb;
+  float alpha = albedo.a;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+#ifdef WATER
+  // Two slow swells across the surface tilt its normal.
+  vec2 w = vWorldPos.xz;
+  n = normalize(n + vec3(sin(w.x * 0.9 + uTime * 1.3) * 0.05 + sin(w.y * 0.37 - uTime * 0.8) * 0.04, 0.0,
+                         cos(w.y * 1.1 + uTime * 1.1) * 0.05 + cos(w.x * 0.41 + uTime * 0.7) * 0.04));
+#endif
+#if SHADOW_MODE > 0
+  float shadow = SunShadow(n, dist);
+#else
+  float shadow = 1.0;
+#endif
+  vec3 l = -uSunDir;
+  vec3 diffuse = uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, l), 0.0) * shadow;
+#if LAMPS
+  diffuse += PointLights(n);
+#endif
+  vec3 color = albedo.rgb * diffuse;
+  float alpha = 1.0;
+#if defined(WATER) || defined(TRANSPARENT)
+  vec3 h = normalize(l + v);
+  color += uSunColor * pow(max(dot(n, h), 0.0), SHINE) * shadow * 0.8;
+  alpha = albedo.a;
+#endif
+#ifdef WATER
+  // Grazing views see more reflection than depth.
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  color = mix(color, SkyColor(reflect(-v, n)), fresnel * 0.6);
+  alpha = mix(alpha, 1.0, fresnel * 0.7);
+#endif
+#endif
+  color += vEmission.rgb;
+  fragColor = vec4(ApplyFog(color, dist), alpha);
+#endif
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
+)";
+
+constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// A triangle over the whole viewport; uv 0..1 across it.
+constexpr const char kFullscreenVertex[] = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyBackgroundVertex = R"(
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCameraPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char kSkyBackgroundFragment[] = R"(
+in vec3 vRay;
+out vec4 fragColor;
+void main() { fragColor = vec4(SkyColor(normalize(vRay)), 1.0); }
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;      // -0.5..0.5
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPos;
+out vec2 vCorner;
+out vec4 vColor;
+out float vDist;
+void main() {
+  vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
+  vCorner = aCorner * 2.0;
+  vColor = iColor;
+  vDist = length(world - uCameraPos);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char kParticleFragment[] = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vDist;
+out vec4 fragColor;
+void main() {
+  float r2 = dot(vCorner, vCorner);
+  if (r2 >= 1.0) discard;
+  float soft = 1.0 - r2;
+  fragColor = vec4(ApplyFog(vColor.rgb, vDist), vColor.a * soft * soft);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;   // screen pixels from the bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aCoverage;  // 1: the texture's red channel is the alpha (glyphs)
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out float vCoverage;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vCoverage = aCoverage;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vCoverage;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uMainTex, vUv);
+  vec4 texel = vCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t;
+  fragColor = texel * vColor;
+}
+)";
+
+constexpr const char* kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv); }
+)";
+
+// Camera motion blur. Pass 0 (into the reduced buffer) smears each pixel
+// along the path the camera's motion gives a point at depth _Distance, and
+// keeps in alpha how far it moved; pass 1 lays that over the sharp frame,
+// where the mask allows and as far as the pixel moved.
+constexpr const char* kMotionBlurSampleFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform mat4 _CurrentToPreviousViewProjectionMatrix;
+uniform float _Distance;
+out vec4 fragColor;
+void main() {
+  vec4 here = vec4(vUv * 2.0 - 1.0, _Distance * 2.0 - 1.0, 1.0);
+  vec4 before = _CurrentToPreviousViewProjectionMatrix * here;
+  vec2 previous = abs(before.w) > 1e-5 ? before.xy / before.w : here.xy;
+  vec2 velocity = clamp((here.xy - previous) * 0.5, vec2(-0.08), vec2(0.08));
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 8; ++i) {
+    sum += texture(_MainTex, vUv - velocity * (float(i) / 7.0)).rgb;
+  }
+  fragColor = vec4(sum / 8.0, clamp(length(velocity) * 60.0, 0.0, 1.0));
+}
+)";
+
+constexpr const char* kMotionBlurCombineFragment = R"(
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _BlurTex;
+uniform sampler2D _MaskTex;
+out vec4 fragColor;
+void main() {
+  vec4 sharp = texture(_MainTex, vUv);
+  vec4 blur = texture(_BlurTex, vUv);
+  float amount = blur.a * texture(_MaskTex, vUv).r;
+  fragColor = vec4(mix(sharp.rgb, blur.rgb, amount), sharp.a);
+}
+)";
+
+constexpr const char kLights[] = "#define MAX_POINT_LIGHTS 16\n#define TILE_STRIDE 17\n";
+
+// Fragment stages are the shared pieces they need, then their own text.
+constexpr std::array<GlShaderSource, kGlProgramCount> kSources = {{
+    {"Lit", "", kSurfaceVertex, {kLights, kFog, kSky, kSurfaceFragment}},
+    {"Unlit", "#define UNLIT 1\n", kSurfaceVertex, {kLights, kFog, kSky, kSurfaceFragment}},
+    {"Transparent", "#define TRANSPARENT 1\n#define SHINE 48.0\n", kSurfaceVertex,
+     {kLights, kFog, kSky, kSurfaceFragment}},
+    {"Water", "#define WATER 1\n#define SHINE 96.0\n", kSurfaceVertex, {kLights, kFog, kSky, kSurfaceFragment}},
+    {"SkyMesh", "#define SKY 1\n", kSurfaceVertex, {kLights, kFog, kSky, kSurfaceFragment}},
+    {"SkyBackground", "", kSkyBackgroundVertex, {kSky, kSkyBackgroundFragment}},
+    {"ShadowDepth", "", kShadowVertex, {kShadowFragment}},
+    {"Particles", "", kParticleVertex, {kFog, kParticleFragment}},
+    {"Ui", "", kUiVertex, {kUiFragment}},
+    {"Copy", "", kFullscreenVertex, {kCopyFragment}},
+    {"FastMotionBlur pass 0", "", kFullscreenVertex, {kMotionBlurSampleFragment}},
+    {"FastMotionBlur pass 1", "", kFullscreenVertex, {kMotionBlurCombineFragment}},
+}};
+
+constexpr GlProgramId kMotionBlurPasses[] = {GlProgramId::MotionBlurSample, GlProgramId::MotionBlurCombine};
+
+}  // namespace
+
+static_assert(GlShaderLibrary::kMaxPointLights == 16 && LightTileGrid::kStride == 17, "keep kLights in step");
+
+const GlShaderSource& GlShaderLibrary::Source(GlProgramId id) { return kSources[static_cast<size_t>(id)]; }
+
+std::string GlShaderLibrary::Defines(GlProgramId id, GlShaderVariant variant) {
+  return std::string(Source(id).defines) + "#define SHADOW_MODE " + std::to_string(variant.shadows) +
+         "\n#define FOG_MODE " + std::to_string(variant.fog) + "\n#define TEXTURED " +
+         std::to_string(variant.textured ? 1 : 0) + "\n#define LAMPS " + std::to_string(variant.lamps ? 1 : 0) + "\n";
+}
+
+std::string GlShaderLibrary::Vertex(GlProgramId id, GlShaderVariant variant) {
+  return Defines(id, variant) + Source(id).vertex;
+}
+
+std::string GlShaderLibrary::Fragment(GlProgramId id, GlShaderVariant variant) {
+  const GlShaderSource& s = Source(id);
+  std::string text = Defines(id, variant);
+  for (const char* part : s.fragment) {
+    if (part) text += part;
+  }
+  return text;
+}
+
+bool GlShaderLibrary::HasVariants(GlProgramId id) {
+  switch (id) {
+    case GlProgramId::Lit:
+    case GlProgramId::Unlit:
+    case GlProgramId::Transparent:
+    case GlProgramId::Water:
+    case GlProgramId::Particles: return true;
+    default: return false;
+  }
+}
+
+std::span<const GlProgramId> GlShaderLibrary::EffectPasses(std::string_view materialName) {
+  if (materialName == "FastMotionBlur") return kMotionBlurPasses;
+  return {};
+}
+
+}  // namespace engine

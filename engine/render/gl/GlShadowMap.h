@@ -1,0 +1,59 @@
+#pragma once
+// The sun's shadow map: a depth texture drawn from the sun's point of view
+// over the part of a camera's view within the quality's shadow distance.
+// Fit() chooses that view: an orthographic box around a sphere holding the
+// camera's view slice (so it does not change size as the camera turns),
+// moved only in whole shadow-map texels (so edges do not crawl as it moves),
+// and deep enough towards the sun to catch casters outside the view.
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace engine {
+
+class GlShadowMap {
+ public:
+  struct View {
+    Vector3 eye{0, 0, 0};
+    Vector3 forward{0, 0, 1};
+    Vector3 up{0, 1, 0};
+    Vector3 right{1, 0, 0};
+    float tanHalfFovY = 0.577f;
+    float aspect = 16.0f / 9.0f;
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicHalfHeight = 5.0f;
+  };
+  struct Fitted {
+    Matrix4 viewProjection{1.0f};  // world to the map's clip space
+    float texelWorldSize = 0;      // world units one texel covers
+    float reach = 0;               // how far from the eye shadows are drawn
+  };
+  // How far behind the view towards the sun casters are still caught.
+  static constexpr float kCasterReach = 120.0f;
+
+  // `sunDirection` is the way the light travels; `distance` the shadow distance.
+  static Fitted Fit(const View& view, const Vector3& sunDirection, float distance, int mapSize);
+
+  GlShadowMap() = default;
+  ~GlShadowMap();
+  GlShadowMap(const GlShadowMap&) = delete;
+  GlShadowMap& operator=(const GlShadowMap&) = delete;
+
+  // (Re)allocates for `size` texels a side; 0 frees it. False if GL refused.
+  bool Resize(int size);
+  int size() const { return size_; }
+  GLuint framebuffer() const { return framebuffer_; }
+  GLuint depthTexture() const { return depth_; }
+
+ private:
+  void Free();
+
+  int size_ = 0;
+  GLuint framebuffer_ = 0;
+  GLuint depth_ = 0;
+};
+
+}  // namespace engine

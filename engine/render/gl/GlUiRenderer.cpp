@@ -1,0 +1,108 @@
+#include "engine/render/gl/GlUiRenderer.h"
+
+#include "engine/render/gl/GlRenderBackend.h"
+
+namespace engine {
+namespace {
+// Faces whose fonts nobody holds any more are let go this often.
+constexpr uint64_t kFaceSweepFrames = 600;
+}  // namespace
+
+GlUiRenderer::GlUiRenderer(GlRenderBackend& backend, std::shared_ptr<Font> defaultFont)
+    : backend_(backend), builder_(atlas_, std::move(defaultFont)) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, coverage)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GlUiRenderer::~GlUiRenderer() {
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteTextures(1, &atlasTexture_);
+}
+
+void GlUiRenderer::UploadAtlas() {
+  if (!atlas_.dirty()) return;
+  const int top = atlas_.dirtyTop(), rows = atlas_.dirtyBottom() - atlas_.dirtyTop();
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas_.size(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas_.pixels().data() + static_cast<size_t>(top) * atlas_.size());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  atlas_.MarkClean();
+}
+
+void GlUiRenderer::Draw(int width, int height) {
+  drawCalls_ = 0;
+  if (backend_.frame() % kFaceSweepFrames == 0) atlas_.DropUnusedFaces();
+  builder_.Build(list_);
+  if (list_.commands().empty()) return;
+  UploadAtlas();
+
+  // Glyph coordinates come in atlas pixels.
+  upload_ = list_.vertices();
+  const float inverse = 1.0f / static_cast<float>(atlas_.size());
+  for (const UiDrawCommand& c : list_.commands()) {
+    if (!c.atlas) continue;
+    for (uint32_t i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
+      upload_[i].u *= inverse;
+      upload_[i].v *= inverse;
+    }
+  }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(UiVertex)), upload_.data(),
+               GL_STREAM_DRAW);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Colour blends over the world; the window's alpha stays opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const GlShader& ui = backend_.program(GlProgramId::Ui);
+  ui.Use();
+  glUniform2f(ui.Location("uScreenSize"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(ui.Location("uMainTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiDrawCommand& c : list_.commands()) {
+    if (c.vertexCount == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, c.atlas ? atlasTexture_ : backend_.textures().Get(c.texture, false, backend_.frame()));
+    if (c.clip.enabled) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
+    ++drawCalls_;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// The real binary in a window (SDL's offscreen video driver, or the X
+// display a developer has), driven by a script that takes a screenshot.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowedAppTest : public ::testing::Test {
+ protected:
+  WindowedAppTest() {
+    dir = fs::temp_directory_path() / ("nitro-window-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~WindowedAppTest() override { fs::remove_all(dir); }
+
+  gameprocess::Result Run(const std::string& flags, const std::string& script) {
+    const fs::path file = dir / "run.script";
+    std::ofstream(file) << script;
+    // The game inherits these. No display needed: the offscreen driver draws
+    // through Mesa, and the dummy sound card plays to nobody.
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return gameprocess::Run("--data-dir " + (dir / "data").string() + " --script " + file.string() + " " + flags);
+  }
+
+  fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(WindowedAppTest, AScriptedScreenshotOfTheRenderTestShowsTheSceneAndItsUi) {
+  const fs::path shot = dir / "shots" / "rendertest.png";
+  const auto r = Run("--scene RenderTest --width 480 --height 270", "frames 20\nscreenshot " + shot.string() + "\nquit\n");
+  if (r.status == 2 && r.output.find("(use --headless") != std::string::npos) {
+    GTEST_SKIP() << "no window can be opened here: " << r.output;
+  }
+  ASSERT_EQ(r.status, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(png, nullptr) << r.output;
+  EXPECT_EQ(w, 480);
+  EXPECT_EQ(h, 270);
+  // A real picture: sky, props and text give many different colours, not one clear colour.
+  std::set<int> colours;
+  for (int i = 0; i < w * h; i += 7) colours.insert(png[i * 3] << 16 | png[i * 3 + 1] << 8 | png[i * 3 + 2]);
+  stbi_image_free(png);
+  EXPECT_GT(colours.size(), 200u);
+  EXPECT_NE(r.output.find("OpenGL renderer:"), std::string::npos);
+}
+
+TEST_F(WindowedAppTest, HeadlessRunsSkipScreenshotsAndUnknownScenesStopTheStart) {
+  const fs::path shot = dir / "never.png";
+  auto r = Run("--headless", "screenshot " + shot.string() + "\nquit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("skipped"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(shot));
+  r = Run("--headless --scene NoSuchScene", "quit\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("no scene 'NoSuchScene'"), std::string::npos) << r.output;
+}

@@ -1,0 +1,257 @@
+// The GL renderer drawing real frames: what lands on the window's pixels.
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Application.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/RenderTargets.h"
+#include "engine/render/gl/GlSceneTest.h"
+#include "engine/store/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+bool Near(int value, int expected, int tolerance = 12) { return std::abs(value - expected) <= tolerance; }
+
+}  // namespace
+
+TEST_F(GlSceneTest, SunLightsTheWorldCastsShadowsAndTheSkyFillsTheRest) {
+  Settings().skyTopColor = Color(0.1f, 0.2f, 0.9f);
+  Settings().skyHorizonColor = Color(0.8f, 0.8f, 0.8f);
+  Settings().ambientLight = Color(0.2f, 0.2f, 0.2f);
+  Camera* cam = MakeCamera({0, 6, -12}, {0, 0, 0}, CameraClearFlags::Skybox);
+  MakeSun({90, 0, 0}, true);  // straight down: the shadow falls right below the box
+  MakeProp("Ground", MeshBuilder::Plane({40, 40}), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  MakeProp("Box", MeshBuilder::Box({2, 2, 2}), Surface(ShaderKind::Lit, Color::red), {0, 3, 0});
+  QualitySettings::SetQualityLevel(3);
+  Draw();
+
+  // The sky: blue above, turning to the horizon's grey just over the ground's edge.
+  const Rgb sky = At(kWidth / 2, kHeight - 1);
+  EXPECT_GT(sky.b, sky.r + 25);
+  // Sunlit ground is bright; the ground under the box is in its shadow.
+  const Rgb lit = At(cam->WorldToScreenPoint({6, 0, 0}));
+  const Rgb shaded = At(cam->WorldToScreenPoint({0, 0, 0}));
+  EXPECT_GT(lit.Sum(), 600);
+  EXPECT_LT(shaded.Sum(), lit.Sum() / 2);
+  // The box's sunlit top is red.
+  const Rgb top = At(cam->WorldToScreenPoint({0, 4, 0}));
+  EXPECT_GT(top.r, 150);
+  EXPECT_LT(top.g, 60);
+  EXPECT_GT(renderer->stats().shadowMapSize, 0);
+  EXPECT_GE(renderer->stats().shadowCasters, 2);
+
+  // The lowest quality has no shadows: the same spot is lit like the rest.
+  QualitySettings::SetQualityLevel(0);
+  Draw();
+  EXPECT_EQ(renderer->stats().shadowMapSize, 0);
+  const Rgb unshaded = At(cam->WorldToScreenPoint({0, 0, 0}));
+  EXPECT_GT(unshaded.Sum(), 600);
+}
+
+TEST_F(GlSceneTest, PointLightsColourWhatIsInTheirReachOnly) {
+  Settings().ambientLight = Color::black;
+  Camera* cam = MakeCamera({0, 10, -1}, {0, 0, 0});
+  MakeProp("Ground", MeshBuilder::Plane({40, 40}, 8, 8), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  // More lamps than a surface takes at once, all far away, plus one red lamp by the camera's centre.
+  for (int i = 0; i < 20; ++i) {
+    auto* far = GameObject::Create("Far Lamp")->AddComponent<Light>();
+    far->color = Color::blue;
+    far->range = 2;
+    far->transform()->position({-18.0f + static_cast<float>(i) * 0.1f, 0.5f, 18});
+  }
+  auto* red = GameObject::Create("Red Lamp")->AddComponent<Light>();
+  red->color = Color::red;
+  red->intensity = 2;
+  red->range = 4;
+  red->transform()->position({-3, 1, 0});
+  Draw();
+  const Rgb near = At(cam->WorldToScreenPoint({-3, 0, 0}));
+  const Rgb outside = At(cam->WorldToScreenPoint({4, 0, 0}));
+  EXPECT_GT(near.r, 120);
+  EXPECT_LT(near.b, 30);
+  EXPECT_LT(outside.Sum(), 20);
+  // Switching the lamp off takes its light away at once.
+  red->enabled(false);
+  Draw();
+  EXPECT_LT(At(cam->WorldToScreenPoint({-3, 0, 0})).Sum(), 20);
+}
+
+TEST_F(GlSceneTest, GlassWaterAndParticlesBlendOverTheSolidWorld) {
+  Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+  MakeProp("Red Wall", MeshBuilder::Box({20, 20, 0.2f}), Surface(ShaderKind::Unlit, Color::red), {0, 0, 5});
+  MakeProp("Blue Glass", MeshBuilder::Box({3, 3, 0.2f}), Surface(ShaderKind::Unlit, Color(0, 0, 1, 1)), {-3, 0, 0})
+      ->GetComponent<MeshRenderer>()
+      ->material()
+      ->renderQueue(RenderQueue::Transparent);
+  MakeProp("Glass", MeshBuilder::Box({3, 3, 0.2f}), Surface(ShaderKind::Transparent, Color(0, 0, 1, 0.5f)), {3, 0, 0});
+  auto* ps = GameObject::Create("Puff")->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->rateOverTime = 0;
+  ps->shape.type = ParticleSystem::ShapeType::Point;
+  ps->startSpeed = 0.0f;
+  ps->startSize = 3.0f;
+  ps->startColor = ParticleSystem::ColorRange(Color(0, 1, 0, 1));
+  ps->transform()->position({0, -4, 0});
+  ps->Emit(1);
+  Draw();
+  // A solid colour moved to the transparent queue still covers what is behind it.
+  const Rgb blue = At(cam->WorldToScreenPoint({-3, 0, 0}));
+  EXPECT_GT(blue.b, 200);
+  EXPECT_LT(blue.r, 30);
+  // Half-transparent glass (lit by the ambient light alone) over the red wall: both show.
+  const Rgb glass = At(cam->WorldToScreenPoint({3, 0, 0}));
+  EXPECT_TRUE(glass.r > 100 && glass.r < 160) << glass.r;
+  EXPECT_GT(glass.b, 40);
+  // The particle's soft disc is green at its centre over the red wall.
+  const Rgb puff = At(cam->WorldToScreenPoint({0, -4, 0}));
+  EXPECT_GT(puff.g, 150);
+  EXPECT_EQ(renderer->stats().particles, 1);
+  // Only the wall shows beside them.
+  const Rgb wall = At(cam->WorldToScreenPoint({0, 3, 5}));
+  EXPECT_GT(wall.r, 200);
+  EXPECT_LT(wall.b + wall.g, 20);
+}
+
+namespace {
+
+// A two-pass effect as the motion blur does it: a reduced-size pass, then
+// the combine onto the output.
+class TwoPassEffect : public ImageEffect {
+ public:
+  std::shared_ptr<Material> material = std::make_shared<Material>("FastMotionBlur");
+  int divisor = 4;
+  void OnRenderImage(RenderTarget& source, RenderTarget& destination) override {
+    material->SetMatrix("_CurrentToPreviousViewProjectionMatrix", Matrix4(1.0f));
+    material->SetFloat("_Distance", 0.5f);
+    RenderTarget* half = RenderTargets::GetTemporary(source.width() / divisor, source.height() / divisor);
+    Graphics::Blit(source, *half, material.get(), 0);
+    material->SetTexture("_BlurTex", *half);
+    RenderTargets::ReleaseTemporary(half);
+    Graphics::Blit(source, destination, material.get(), 1);
+  }
+};
+
+class UnknownEffect : public ImageEffect {
+ public:
+  Material material{"NoSuchEffect"};
+  void OnRenderImage(RenderTarget& source, RenderTarget& destination) override {
+    Graphics::Blit(source, destination, &material, -1);
+  }
+};
+
+}  // namespace
+
+TEST_F(GlSceneTest, ImageEffectsTakeTheCameraFrameThroughReducedTargetsToTheScreen) {
+  Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+  MakeProp("Red", MeshBuilder::Box({4, 4, 1}), Surface(ShaderKind::Unlit, Color::red), {0, 0, 0});
+  auto* effect = cam->gameObject()->AddComponent<TwoPassEffect>();
+  Draw();
+  // A still camera blurs nothing: the frame arrives as drawn.
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2).r, 255));
+  EXPECT_LT(At(5, 5).Sum(), 20);
+  EXPECT_EQ(renderer->stats().blits, 2);
+
+  // An effect whose material no program answers to still passes the frame on.
+  effect->enabled(false);
+  cam->gameObject()->AddComponent<UnknownEffect>();
+  Draw(2);
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2).r, 255));
+  EXPECT_TRUE(Debug::AnyCapturedMatches("no image effect answers to material 'NoSuchEffect'"));
+  int warnings = 0;
+  for (const std::string& line : Debug::Captured()) warnings += line.find("NoSuchEffect") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(GlSceneTest, QualityLevelsSetRenderScaleAntialiasingAndShadowsAtOnce) {
+  MakeCamera({0, 6, -12}, {0, 0, 0}, CameraClearFlags::Skybox);
+  MakeSun({60, 0, 0}, true);
+  MakeProp("Ground", MeshBuilder::Plane({40, 40}), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  MakeProp("Box", MeshBuilder::Box({2, 2, 2}), Surface(ShaderKind::Lit, Color::red), {0, 1, 0});
+  struct Case {
+    int level;
+    int worldWidth;
+    bool shadows;
+    bool multisampled;
+  };
+  const Case cases[] = {{0, 240, false, false}, {1, 240, false, false}, {2, 320, true, false},
+                        {3, 320, true, true},   {4, 320, true, true},   {5, 320, true, true}};
+  for (const Case& c : cases) {
+    QualitySettings::SetQualityLevel(c.level);
+    Draw();
+    SCOPED_TRACE("quality level " + std::to_string(c.level));
+    EXPECT_EQ(renderer->stats().worldWidth, c.worldWidth);
+    EXPECT_EQ(renderer->stats().shadowMapSize > 0, c.shadows);
+    EXPECT_EQ(renderer->stats().samples > 0, c.multisampled);
+    // Whatever the buffer, the finished frame fills the window.
+    EXPECT_GT(At(kWidth / 2, kHeight - 2).Sum(), 200);
+  }
+}
+
+TEST_F(GlSceneTest, ChangedMeshesAndTexturesAreDrawnAsTheyAreNow) {
+  Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+  auto material = Surface(ShaderKind::Unlit, Color::white);
+  GameObject* box = MakeProp("Box", MeshBuilder::Box({4, 4, 1}), material, {0, 0, 0});
+  Draw();
+  EXPECT_GT(At(kWidth / 2, kHeight / 2).Sum(), 700);
+
+  // New vertex colours: the mesh's revision moves and it is uploaded again.
+  const std::shared_ptr<Mesh>& mesh = box->GetComponent<MeshFilter>()->mesh();
+  mesh->colors(std::vector<Color>(static_cast<size_t>(mesh->vertexCount()), Color::green));
+  Draw();
+  const Rgb green = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(green.g, 200);
+  EXPECT_LT(green.r + green.b, 30);
+
+  // A texture edited in place shows once its revision moves.
+  auto texture = std::make_shared<Texture>("Swatch", 2, 2, std::vector<uint8_t>(16, 255));
+  material->mainTexture = texture;
+  Draw();
+  EXPECT_GT(At(kWidth / 2, kHeight / 2).g, 200);
+  for (size_t i = 0; i < texture->pixels.size(); i += 4) texture->pixels[i + 1] = 0;
+  ++texture->revision;
+  Draw();
+  EXPECT_LT(At(kWidth / 2, kHeight / 2).g, 20);
+
+  // A damaged texture draws white and is named once in the log.
+  material->mainTexture = std::make_shared<Texture>("Broken", 4, 4, std::vector<uint8_t>(7, 0));
+  Draw(3);
+  EXPECT_GT(At(cam->WorldToScreenPoint({0, 0, 0})).g, 200);
+  int lines = 0;
+  for (const std::string& line : Debug::Captured()) lines += line.find("Texture 'Broken'") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(GlSceneTest, ScreenshotsSaveTheFinishedFrameWholeOrNotAtAll) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  MakeProp("Red", MeshBuilder::Box({4, 4, 1}), Surface(ShaderKind::Unlit, Color::red), {0, 0, 0});
+  Draw();
+  nitro_test::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "shots" / "frame.png";
+  std::string error;
+  ASSERT_TRUE(renderer->SaveScreenshot(file, error)) << error;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
+  const size_t centre = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 3;
+  EXPECT_GT(png[centre], 200);
+  EXPECT_LT(png[centre + 1], 30);
+  const size_t corner = 0;
+  EXPECT_LT(png[corner], 30);
+  stbi_image_free(png);
+
+  // Under a plain file no folder can be made: a reason, and nothing left behind.
+  std::ofstream(dir.Path() / "blocker") << "x";
+  const std::filesystem::path bad = dir.Path() / "blocker" / "frame.png";
+  EXPECT_FALSE(renderer->SaveScreenshot(bad, error));
+  EXPECT_NE(error.find("blocker"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "blocker" / "frame.png.partial"));
+}

@@ -1,0 +1,85 @@
+// The UI pass on real pixels: panels, fills, sprites, masks and text.
+#include "engine/render/gl/GlSceneTest.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+RectTransform* Element(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform());
+  rt->anchorMin({0, 0});
+  rt->anchorMax({0, 0});
+  rt->pivot({0, 0});
+  rt->anchoredPosition(position);
+  rt->sizeDelta(size);
+  return rt;
+}
+
+}  // namespace
+
+TEST_F(GlSceneTest, UiDrawsOverTheWorldWithFillsMasksSpritesAndText) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+  root->AddComponent<Canvas>()->referenceResolution = Vector2(kWidth, kHeight);  // one unit, one pixel
+  Transform* canvas = root->transform();
+
+  // A green bar filled halfway from the left, tinted to half brightness.
+  auto* bar = Element("Bar", canvas, {0, 0}, {100, 20})->gameObject()->AddComponent<Image>();
+  bar->color = Color::green;
+  bar->tint(Color(0.5f, 0.5f, 0.5f, 1));
+  bar->type = Image::Type::Filled;
+  bar->fillAmount(0.5f);
+  // A masked panel whose child spills past it: only the part inside shows.
+  RectTransform* mask = Element("Mask", canvas, {200, 0}, {40, 40});
+  mask->gameObject()->AddComponent<RectMask2D>();
+  Element("Spill", mask, {0, 0}, {100, 100})->gameObject()->AddComponent<Image>()->color = Color::blue;
+  // A sprite: the lower half of a texture, red above blue; only blue is drawn.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) rgba.insert(rgba.end(), {uint8_t(y == 0 ? 255 : 0), 0, uint8_t(y == 0 ? 0 : 255), 255});
+  }
+  auto texture = std::make_shared<Texture>("TwoTone", 2, 2, rgba);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = texture;
+  sprite->rect = Vector4(0, 1, 2, 1);
+  auto* picture = Element("Picture", canvas, {0, 100}, {40, 40})->gameObject()->AddComponent<Image>();
+  picture->sprite(sprite);
+  // White text, and a text whose font is damaged (drawn in the default font).
+  auto* text = Element("Label", canvas, {100, 120}, {200, 50})->gameObject()->AddComponent<Text>();
+  text->text("HELLO");
+  text->fontSize = 40;
+  auto* broken = Element("Broken", canvas, {100, 60}, {200, 50})->gameObject()->AddComponent<Text>();
+  broken->text("WORLD");
+  broken->fontSize = 40;
+  broken->font = std::make_shared<Font>();
+  broken->font->name = "Scrambled";
+  broken->font->ttf.assign(64, 0xAB);
+  Draw();
+
+  const Rgb filled = At(25, 10), empty = At(75, 10);
+  EXPECT_TRUE(filled.g > 110 && filled.g < 145) << filled.g;  // green x half tint
+  EXPECT_LT(empty.Sum(), 20);
+  EXPECT_GT(At(220, 20).b, 200);  // inside the mask
+  EXPECT_LT(At(260, 20).Sum(), 20);  // the child past the mask's edge
+  const Rgb pic = At(20, 120);
+  EXPECT_GT(pic.b, 200);
+  EXPECT_LT(pic.r, 30);
+  auto litPixels = [&](int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) n += At(x, y).Sum() > 600;
+    }
+    return n;
+  };
+  EXPECT_GT(litPixels(100, 120, 200, 50), 150);
+  EXPECT_GT(litPixels(100, 60, 200, 50), 150);
+  EXPECT_TRUE(Debug::AnyCapturedMatches("font 'Scrambled' cannot be read"));
+  // Panels and text share the glyph atlas: few draw calls for all of it.
+  EXPECT_LE(renderer->stats().uiDrawCalls, 4);
+}
