@@ -3,6 +3,12 @@
 
 function(nitro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12's optimiser reports impossible sizes inside libstdc++ (string,
+    # vector, regex) once it inlines deeply; they stay visible as warnings.
+    target_compile_options(${target} PRIVATE -Wno-error=stringop-overflow -Wno-error=restrict
+      -Wno-error=array-bounds -Wno-error=maybe-uninitialized)
+  endif()
   if(NITRO_SANITIZE)
     # GCC 12 reports false maybe-uninitialized warnings inside <regex> and
     # <functional> once the sanitizers instrument them; other builds keep it.
