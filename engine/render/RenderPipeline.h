@@ -77,9 +77,10 @@ class RenderPipeline : public Subsystem {
 
   std::unique_ptr<RenderBackend> backend_;
   RenderTargetPool pool_;
-  std::unique_ptr<RenderTarget> screen_;
+  // The sizes come first: screen_ is built from them.
   int screenWidth_ = 1920;
   int screenHeight_ = 1080;
+  std::unique_ptr<RenderTarget> screen_;
   uint64_t frame_ = 0;
 
   RefList<Camera> cameras_;
