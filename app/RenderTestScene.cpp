@@ -135,7 +135,7 @@ void BuildWorld(const RenderTestScene::Options& options, RenderTestMotion& motio
 
   // Ground and road.
   auto groundMat = Lit("Ground", Color(0.85f, 0.9f, 0.8f));
-  if (!getenv("X_NOTEX")) groundMat->mainTexture = GroundTexture();
+  groundMat->mainTexture = GroundTexture();
   groundMat->mainTextureScale = Vector2(30, 30);
   // Nothing lies under the ground: it takes shadows but casts none.
   MeshObject("Ground", MeshBuilder::Plane(Vector2(300, 300), 30, 30), groundMat, Vector3(0, 0, 0))

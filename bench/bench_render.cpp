@@ -9,8 +9,11 @@
 // Reports p50 and p99 of the CPU submission (the pipeline's start to the
 // last GL call of the UI) and of the whole frame (frame step, swap, and the
 // GPU done with it), at the default quality level and, with --all-levels,
-// at each of the six. Goals at the default level on Mesa's llvmpipe with 15
-// cores: submission p50 <= 1.5 ms, whole frame p50 <= 6.7 ms.
+// at each of the six; also the CPU time a frame took over all threads (a
+// software renderer's workers included) and on the game's thread alone,
+// which vary less than wall times on a busy machine. Goals at the default
+// level on Mesa's llvmpipe with 15 cores: submission p50 <= 1.5 ms, whole
+// frame p50 <= 6.7 ms; the exit status is 3 when they are missed.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -28,7 +31,6 @@
 #include "engine/platform/sdl/SdlEventPump.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -131,8 +133,6 @@ int main(int argc, char** argv) {
     scene.pointLights = 8;
     scene.widgets = 21;  // two widgets each, with the fixed HUD's nine: 51
     scene.motion = false;  // every lamp lit all the time
-    if (const char* v = std::getenv("X_LAMPS")) scene.pointLights = std::atoi(v);  // EXPERIMENT
-    if (const char* v = std::getenv("X_PROPS")) scene.props = std::atoi(v);  // EXPERIMENT
     app::RenderTestScene::Register("Bench", scene);
     world.LoadScene("Bench");
     world.FlushSceneLoad();
@@ -151,13 +151,6 @@ int main(int argc, char** argv) {
     for (int level = 0; level < kQualityLevelCount; ++level) {
       if (!allLevels && level != defaultLevel) continue;
       QualitySettings::SetQualityLevel(level);
-      { RenderSettings& rs = world.Subsystem<RenderSettings>();  // EXPERIMENT
-        if (const char* v = std::getenv("X_AA")) rs.antiAliasing = std::atoi(v);
-        if (const char* v = std::getenv("X_ANISO")) rs.anisotropicFiltering = std::atoi(v);
-        if (const char* v = std::getenv("X_SHADOW")) rs.shadowMapSize = std::atoi(v);
-        if (const char* v = std::getenv("X_NOSHADOW")) { (void)v; rs.shadows = ShadowQuality::None; }
-        if (const char* v = std::getenv("X_SCALE")) rs.renderScale = std::atof(v);
-        if (const char* v = std::getenv("X_PARTICLES")) rs.particleBudget = std::atoi(v); }
       const Result r = Measure(world, *window, pump, *renderer, frames);
       const GlRenderer::Stats& s = renderer->stats();
       std::printf("%-7d %-9s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %6d %6d %9d%s\n", level,

@@ -33,6 +33,10 @@ class WindowedAppTest : public ::testing::Test {
     // through Mesa, and the dummy sound card plays to nobody.
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // In a sanitizer build the GL driver's own blocks outlive its unloading at
+    // exit and read as leaks; the in-process renderer tests check ours.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     return gameprocess::Run("--data-dir " + (dir / "data").string() + " --script " + file.string() + " " + flags);
   }
 

@@ -288,7 +288,8 @@ void GlRenderBackend::SetSurfaceUniforms(const GlShader& sh, const CameraFrame& 
   if (shadow && shadowMode > 0) {
     Uniform(sh, "uLightViewProj", shadow->viewProjection);
     const float texel = shadowMap_.size() > 0 ? 1.0f / static_cast<float>(shadowMap_.size()) : 0.0f;
-    Uniform(sh, "uShadowParams", Vector4(texel, shadow->texelWorldSize * 1.5f, shadow->reach * 0.85f, shadow->reach));
+    Uniform(sh, "uShadowParams", Vector4(texel, 0.0f, shadow->reach * 0.85f, shadow->reach));
+    Uniform(sh, "uShadowOffset", shadow->texelWorldSize * 1.5f);
   }
   Uniform(sh, "uAmbient", Rgb(s.ambientLight) * s.ambientIntensity);
   SetSky(sh, s, lights);
@@ -504,7 +505,8 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
 
-  std::array<bool, kGlProgramCount> ready{};
+  // Each program (every variant is one) gets this camera's uniforms once.
+  std::vector<const GlShader*> ready;
   bool particlesDrawn = false;
   auto drawParticles = [&] {
     particlesDrawn = true;
@@ -564,9 +566,9 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
     if (&sh != current) {
       sh.Use();
       current = &sh;
-      if (!ready[static_cast<size_t>(b.program)]) {
+      if (std::find(ready.begin(), ready.end(), &sh) == ready.end()) {
         SetSurfaceUniforms(sh, frame, lights, settings, fog, shadowMode ? &fitted : nullptr, shadowMode);
-        ready[static_cast<size_t>(b.program)] = true;
+        ready.push_back(&sh);
       }
     }
     DrawBatch(b, true);

@@ -84,6 +84,12 @@ void GlRenderer::OnRender() {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - backend_->frameStart()).count();
 }
 
+bool GlRenderer::softwareRenderer() const { return backend_ && backend_->softwareRenderer(); }
+
+void GlRenderer::softwareLimits(bool on) {
+  if (backend_) backend_->softwareLimits(on);
+}
+
 void GlRenderer::WaitForGpu() const {
   if (backend_) glFinish();
 }

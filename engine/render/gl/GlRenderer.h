@@ -72,6 +72,12 @@ class GlRenderer : public Subsystem {
   bool running() const { return backend_ != nullptr; }
   const std::string& rendererName() const { return rendererName_; }
 
+  // A software renderer (Mesa's llvmpipe and the like) draws here; it then
+  // skips antialiasing, anisotropic and trilinear filtering unless the
+  // limits are switched off.
+  bool softwareRenderer() const;
+  void softwareLimits(bool on);
+
   // Blocks until the GPU has finished every command given so far (benchmarks).
   void WaitForGpu() const;
 

@@ -63,7 +63,13 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vEmission;
+#if SHADOW_MODE > 0
+// The map's projection is affine, so its coordinates interpolate exactly.
+uniform mat4 uLightViewProj;
+uniform float uShadowOffset;  // along the normal, against self-shadowing
+out vec3 vShadowPos;
+#endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
@@ -71,6 +77,9 @@ void main() {
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColor = aColor * iColor;
   vEmission = iEmission;
+#if SHADOW_MODE > 0
+  vShadowPos = (uLightViewProj * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -80,7 +89,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vEmission;
 uniform sampler2D uMainTex;
 uniform vec3 uAmbient;
 uniform vec4 uPointPosRange[MAX_POINT_LIGHTS];  // xyz position, w 1 / range^2
@@ -95,11 +104,10 @@ out vec4 fragColor;
 
 #if SHADOW_MODE > 0
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
-uniform vec4 uShadowParams;  // texel size, normal offset, fade start, fade end
-float SunShadow(vec3 n, float dist) {
-  vec4 s = uLightViewProj * vec4(vWorldPos + n * uShadowParams.y, 1.0);
-  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+uniform vec4 uShadowParams;  // texel size, -, fade start, fade end
+in vec3 vShadowPos;
+float SunShadow(float dist) {
+  vec3 p = vShadowPos;
 #if SHADOW_MODE == 1
   float lit = texture(uShadowMap, p);
 #else
@@ -158,7 +166,7 @@ void main() {
                          cos(w.y * 1.1 + uTime * 1.1) * 0.05 + cos(w.x * 0.41 + uTime * 0.7) * 0.04));
 #endif
 #if SHADOW_MODE > 0
-  float shadow = SunShadow(n, dist);
+  float shadow = SunShadow(dist);
 #else
   float shadow = 1.0;
 #endif

@@ -27,7 +27,10 @@ TEST_F(GlSceneTest, SunLightsTheWorldCastsShadowsAndTheSkyFillsTheRest) {
   Settings().ambientLight = Color(0.2f, 0.2f, 0.2f);
   Camera* cam = MakeCamera({0, 6, -12}, {0, 0, 0}, CameraClearFlags::Skybox);
   MakeSun({90, 0, 0}, true);  // straight down: the shadow falls right below the box
-  MakeProp("Ground", MeshBuilder::Plane({40, 40}), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  // A textured ground and a plain box: two builds of the lit program, each set up for the camera.
+  auto ground = Surface(ShaderKind::Lit, Color::white);
+  ground->mainTexture = std::make_shared<Texture>("White", 2, 2, std::vector<uint8_t>(16, 255));
+  MakeProp("Ground", MeshBuilder::Plane({40, 40}), ground, {0, 0, 0});
   MakeProp("Box", MeshBuilder::Box({2, 2, 2}), Surface(ShaderKind::Lit, Color::red), {0, 3, 0});
   QualitySettings::SetQualityLevel(3);
   Draw();
@@ -170,7 +173,6 @@ TEST_F(GlSceneTest, ImageEffectsTakeTheCameraFrameThroughReducedTargetsToTheScre
 }
 
 TEST_F(GlSceneTest, QualityLevelsSetRenderScaleAntialiasingAndShadowsAtOnce) {
-  GTEST_SKIP() << "multisampled frame targets are not created yet at levels 3 to 5";
   MakeCamera({0, 6, -12}, {0, 0, 0}, CameraClearFlags::Skybox);
   MakeSun({60, 0, 0}, true);
   MakeProp("Ground", MeshBuilder::Plane({40, 40}), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
@@ -183,6 +185,8 @@ TEST_F(GlSceneTest, QualityLevelsSetRenderScaleAntialiasingAndShadowsAtOnce) {
   };
   const Case cases[] = {{0, 240, false, false}, {1, 240, false, false}, {2, 320, true, false},
                         {3, 320, true, true},   {4, 320, true, true},   {5, 320, true, true}};
+  // As a GPU would draw them; what a software renderer leaves out is checked below.
+  renderer->softwareLimits(false);
   for (const Case& c : cases) {
     QualitySettings::SetQualityLevel(c.level);
     Draw();
@@ -192,6 +196,14 @@ TEST_F(GlSceneTest, QualityLevelsSetRenderScaleAntialiasingAndShadowsAtOnce) {
     EXPECT_EQ(renderer->stats().samples > 0, c.multisampled);
     // Whatever the buffer, the finished frame fills the window.
     EXPECT_GT(At(kWidth / 2, kHeight - 2).Sum(), 200);
+  }
+  // On a software renderer the finest level still has shadows but no multisampling.
+  renderer->softwareLimits(true);
+  Draw();
+  EXPECT_GT(renderer->stats().shadowMapSize, 0);
+  EXPECT_EQ(renderer->stats().samples > 0, !renderer->softwareRenderer());
+  if (renderer->softwareRenderer()) {
+    EXPECT_TRUE(Debug::AnyCapturedMatches("software renderer draws here"));
   }
 }
 

@@ -47,6 +47,11 @@ class GlSceneTest : public WorldTest {
 
   // One frame drawn, then the window's pixels read back (top row first).
   void Draw(int frames = 1) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver compiles shader code as it first draws and keeps blocks
+    // the leak check cannot trace once the driver is unloaded at exit.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     Frames(frames);
     ASSERT_TRUE(renderer->ReadFrame(pixels_, width_, height_));
   }

@@ -18,16 +18,24 @@ TEST(GlShaderLibraryTest, EveryProgramBuildsInBothDialectsAndNamesItsFailures) {
     es = es || std::strcmp(reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))),
                            "GL_ARB_ES3_compatibility") == 0;
   }
+  int built = 0;
   for (int i = 0; i < kGlProgramCount; ++i) {
     const auto id = static_cast<GlProgramId>(i);
-    for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300}) {
-      if (dialect == GlslDialect::Es300 && !es) continue;
-      std::string error;
-      auto program = GlShader::Build(GlShaderLibrary::Source(id).name, GlShaderLibrary::Vertex(id),
-                                     GlShaderLibrary::Fragment(id), dialect, error);
-      EXPECT_NE(program, nullptr) << error;
+    const int variants = GlShaderLibrary::HasVariants(id) ? GlShaderVariant::kCount : 1;
+    for (int v = 0; v < variants; ++v) {
+      const GlShaderVariant variant = variants == 1 ? GlShaderVariant{} : GlShaderVariant::FromIndex(v);
+      ASSERT_EQ(variants == 1 ? variant.index() : v, variant.index());
+      for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300}) {
+        if (dialect == GlslDialect::Es300 && !es) continue;
+        std::string error;
+        auto program = GlShader::Build(GlShaderLibrary::Source(id).name, GlShaderLibrary::Vertex(id, variant),
+                                       GlShaderLibrary::Fragment(id, variant), dialect, error);
+        EXPECT_NE(program, nullptr) << "variant " << v << ": " << error;
+        ++built;
+      }
     }
   }
+  EXPECT_GT(built, kGlProgramCount);
   // A broken program says which one and which stage.
   std::string error;
   EXPECT_EQ(GlShader::Build("Broken", "void main() { gl_Position = vec4(0.0); }", "void main() { oops; }",
