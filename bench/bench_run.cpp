@@ -20,6 +20,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/ads/AdSimulator.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
 #include "game/content/GameContent.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     World world;
+    // The simulated ad networks answer as in a headless game, on its frames.
+    AdSimulationSettings ads = AdSimulationSettings::ForMode(AdSimulationSettings::Mode::Test);
+    ads.clock = AdClock::Stepped;
+    world.Subsystem<AdSimulator>().Configure(ads);
     std::string error;
     if (!GameContent::Register(NITRO_SOURCE_ASSETS, error)) {
       std::fprintf(stderr, "bench_run: %s\n", error.c_str());
@@ -116,7 +121,8 @@ int main(int argc, char** argv) {
 
     const double simulatedBefore = Time::timeAsDouble();
     const auto started = std::chrono::steady_clock::now();
-    GameManager* run = GameManager::Instance();
+    // A revive would replace the run: the reference then reads as none.
+    const Ref<GameManager> run(GameManager::Instance());
     while (run && !run->isLevelComplete && !run->isPaused && Time::timeAsDouble() - simulatedBefore < kGiveUpSeconds) {
       world.StepFrames(1);
     }

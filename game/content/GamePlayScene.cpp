@@ -35,6 +35,7 @@
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/Booster.h"
 #include "game/gameplay/BrakeController.h"
+#include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/DragArea.h"
 #include "game/gameplay/FastMotionBlur.h"
 #include "game/gameplay/GameManager.h"
@@ -181,11 +182,13 @@ Cameras BuildCameras() {
   blur->Distance = 0.9f;
   out.particles = BuildWinningParticles(eye->transform());
 
-  // Off until FinishCameraActivate puts it at the course's finish view.
+  // Off until FinishCameraActivate puts it at the course's finish view;
+  // from there it keeps the vehicle in sight.
   GameObject* finish = GameObject::Create("FinishCamera");
   out.finish = finish->AddComponent<engine::Camera>();
   out.finish->depth = 2;
   out.finish->enabled(false);
+  finish->AddComponent<CameraFollow>();
   return out;
 }
 
@@ -258,9 +261,9 @@ void BuildHud(Transform* canvas, GameManager& run, const Cameras& cameras) {
   GameObject* area = Stretched("DragArea", t, Color::clear);
   area->AddComponent<DragArea>();
   const Color hintColour(1, 1, 1, 0.35f);
-  GameObject* hint = Element("DragHand", t, {0.5f, 0.5f}, {0, 180}, {520, 110}, &hintColour);
+  GameObject* hint = Element("DragHand", t, {0.5f, 0.5f}, {0, -300}, {460, 90}, &hintColour);
   hint->GetComponent<engine::Image>()->raycastTarget = false;
-  Label(hint, "Drag to look around", 40);
+  Label(hint, "Drag to look around", 36);
   run.dragHand = engine::Ref<engine::Image>(hint->GetComponent<engine::Image>());
 
   auto* controls = hud->AddComponent<engine::MobileControls>();

@@ -55,6 +55,16 @@ TEST_F(LevelLaunchTest, ALevelStartsARunAtOnceInItsMode) {
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST_F(LevelLaunchTest, TheAutopilotDrivesTheRunToItsFinish) {
+  const gameprocess::Result r = Run("--level easy:3 --autopilot",
+                                    "wait 30\n"
+                                    "expect log ^Level Completed$\n"
+                                    "expect screen Win\n"
+                                    "expect pref EASYLevel3Unlocked 1\n"
+                                    "expect pref NextEASYLevel 3\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(LevelLaunchTest, TheAutopilotSwitchIsAScriptCommandToo) {
   const gameprocess::Result r = Run("--level easy:1 --autopilot",
                                     "autopilot off\n"

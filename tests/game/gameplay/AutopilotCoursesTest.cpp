@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -76,18 +75,20 @@ class AutopilotCoursesTest : public GameWorldTest, public ::testing::WithParamIn
     AppDataManager::Instance()->currentGameMode = type;
     world.LoadScene(GamePlayScene::kName);
     Frames(2);  // loaded at the end of the first, set up in the second
-    GameManager* run = GameManager::Instance();
-    ASSERT_NE(run, nullptr);
+    // A revive would replace the run: the reference then reads as none.
+    const Ref<GameManager> run(GameManager::Instance());
+    ASSERT_TRUE(run);
     ASSERT_NE(run->vehicle.Get(), nullptr) << name << ": no vehicle in the run";
     // Nobody looks: drawing the frames would cost most of the test's time.
     for (Camera* camera : FindObjectsOfType<Camera>(true)) camera->enabled(false);
 
     const int limit = static_cast<int>((level->starsTime * 2 + 60) / 0.02f);
     int frames = 0;
-    while (frames < limit && !run->isLevelComplete && !run->isPaused) {
+    while (frames < limit && run && !run->isLevelComplete && !run->isPaused) {
       Frames(1);
       ++frames;
     }
+    ASSERT_TRUE(run) << name << ": the run was replaced by another";
     const Vector3 at = run->vehicle->transform()->position();
     const std::string where = " after " + std::to_string(frames / 50) + " s at (" + std::to_string(at.x) + ", " +
                               std::to_string(at.y) + ", " + std::to_string(at.z) + ")";
@@ -115,20 +116,11 @@ TEST_P(AutopilotCoursesTest, FinishWithThreeStars) {
   ASSERT_NE(levels, nullptr);
   Autopilot::Engage(true);
   const LevelsList& ladder = group.type == LevelType::EASY ? levels->easyLevels : levels->hardLevels;
-  // The last Hard courses still beat the autopilot (it falls short of their
-  // longest gaps); they are listed here until it learns them.
-  static const std::set<std::string> notYetFinished = {"hard_06", "hard_07", "hard_08", "hard_09", "hard_10"};
-  std::string skipped;
   for (int i = 0; i < static_cast<int>(group.names.size()); ++i) {
     const LevelRef level = ladder[group.first + i];
     ASSERT_NE(level, nullptr);
-    if (notYetFinished.count(level->levelTemplate)) {
-      skipped += (skipped.empty() ? "" : ", ") + level->levelTemplate;
-      continue;
-    }
     Drive(level, group.type);
   }
-  if (!skipped.empty()) GTEST_SKIP() << "the autopilot does not finish " << skipped << " yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotCoursesTest, ::testing::ValuesIn(EasyAndHardLevels()),

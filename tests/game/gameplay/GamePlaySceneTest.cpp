@@ -1,0 +1,164 @@
+// The "GamePlay" scene as the game builds it, on the real content: what the
+// level run and the vehicle are wired to, and the HUD worked by touch.
+#include <gmock/gmock.h>
+
+#include "GameWorld.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/ads/AdSimulator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiScriptCommands.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "game/content/GameContent.h"
+#include "game/content/GamePlayScene.h"
+#include "game/data/LevelsManager.h"
+#include "game/framework/GUIManager.h"
+#include "game/gameplay/Booster.h"
+#include "game/gameplay/FastMotionBlur.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/VehicleController.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class GamePlaySceneTest : public GameWorldTest {
+ protected:
+  void SetUp() override {
+    AdSimulationSettings ads = AdSimulationSettings::ForMode(AdSimulationSettings::Mode::Off);
+    ads.clock = AdClock::Synchronous;
+    world.Subsystem<AdSimulator>().Configure(ads);
+    std::string error;
+    ASSERT_TRUE(GameContent::Register(NITRO_SOURCE_ASSETS, error)) << error;
+    ScriptRunner::RegisterCoreCommands();
+    RegisterUiScriptCommands();
+    world.LoadScene(GameContent::kFirstScene);
+    world.FlushSceneLoad();
+    Frames(1);
+    LevelsManager::Instance()->currentSelectedLevel = LevelsManager::Instance()->easyLevels[0];
+    world.LoadScene(GamePlayScene::kName);
+    Frames(3);
+    run = GameManager::Instance();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->vehicle);
+  }
+
+  // Runs script lines (the UI commands work the screen as a finger would).
+  void Script(const std::string& text) {
+    ScriptRunner runner;
+    runner.LoadText(text, "scene.script");
+    for (int i = 0; i < 1000 && runner.Advance() == ScriptRunner::State::Running; ++i) Frames(1);
+    ASSERT_EQ(runner.state(), ScriptRunner::State::Finished) << runner.failure();
+  }
+
+  GameManager* run = nullptr;
+};
+
+TEST_F(GamePlaySceneTest, TheLevelRunIsWiredToTheScenesObjects) {
+  ASSERT_TRUE(run->chaseCamera);
+  EXPECT_TRUE(run->chaseCamera->isActiveAndEnabled());
+  ASSERT_TRUE(run->pivotCamera);
+  auto* pivot = run->pivotCamera->GetComponent<Animator>();
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_GE(pivot->controller()->FindParameter("RightView"), 0);
+  ASSERT_TRUE(run->finishCamera);
+  EXPECT_FALSE(run->finishCamera->enabled());
+  ASSERT_TRUE(run->winingParticles);
+  EXPECT_FALSE(run->winingParticles->activeSelf());
+  ASSERT_TRUE(run->currentPosition);
+  ASSERT_TRUE(run->dragHand);
+  ASSERT_TRUE(run->environment);
+  EXPECT_TRUE(run->environment->activeSelf());
+  EXPECT_NE(run->currentLevelObject(), nullptr);
+  EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Hud);
+  // The main camera carries the boost's blur, switched off until a boost.
+  Camera* main = Camera::main();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(main->GetComponent<FastMotionBlur>(), nullptr);
+  EXPECT_FALSE(main->GetComponent<FastMotionBlur>()->enabled());
+  EXPECT_EQ(Booster::instance()->motionBlureCamera.Get(), main);
+  EXPECT_EQ(Booster::instance()->playerCar.Get(), run->vehicle.Get());
+}
+
+TEST_F(GamePlaySceneTest, TheStuntSwingsThePivotToTheSideAndBack) {
+  auto* pivot = run->pivotCamera->GetComponent<Animator>();
+  Transform* eye = run->pivotCamera->transform()->Find("MainCamera");
+  ASSERT_NE(eye, nullptr);
+  const Vector3 behind = eye->localPosition();
+  pivot->SetBool("RightView", true);
+  Frames(30);
+  EXPECT_EQ(pivot->currentStateName(), "RightSide");
+  EXPECT_GT(eye->localPosition().x - behind.x, 3.0f);
+  pivot->SetBool("RightView", false);
+  Frames(30);
+  EXPECT_EQ(pivot->currentStateName(), "Behind");
+  EXPECT_NEAR(glm::length(eye->localPosition() - behind), 0, 1e-3f);
+}
+
+TEST_F(GamePlaySceneTest, TheFlyBysShotsFollowAnim2ThenAnim1) {
+  Transform* marker = run->currentPosition->transform();
+  Transform* cinematic = marker->Find("CinematicCamera");
+  ASSERT_NE(cinematic, nullptr);
+  cinematic->gameObject()->SetActive(true);
+  auto* flyBy = cinematic->GetChild(0)->gameObject()->GetComponent<Animator>();
+  ASSERT_NE(flyBy, nullptr);
+  Frames(2);
+  EXPECT_EQ(flyBy->currentStateName(), "Wide");
+  flyBy->SetBool("Anim2", true);
+  Frames(40);
+  EXPECT_EQ(flyBy->currentStateName(), "Side");
+  flyBy->SetBool("Anim1", true);
+  Frames(40);
+  EXPECT_EQ(flyBy->currentStateName(), "Behind");
+}
+
+TEST_F(GamePlaySceneTest, TheBoostAndBrakeButtonsWorkByTouch) {
+  Rigidbody* body = run->vehicle->GetComponent<Rigidbody>();
+  auto* car = run->vehicle->GetComponent<CarController>();
+  const float drag = body->drag();
+  Script("press Button_Brake\nframes 2\n");
+  EXPECT_EQ(body->drag(), 7);
+  Script("release Button_Brake\nframes 2\n");
+  EXPECT_EQ(body->drag(), drag);
+
+  Script("press Button_Boost\nframes 30\n");
+  EXPECT_TRUE(Booster::instance()->isFillAmount);
+  EXPECT_EQ(car->maxSpeed, Booster::kBoostMaxSpeed);
+  EXPECT_TRUE(Camera::main()->GetComponent<FastMotionBlur>()->enabled());
+  EXPECT_LT(Booster::instance()->fillNos->fillAmount(), 1.0f);
+  Script("release Button_Boost\nframes 2\n");
+  EXPECT_FALSE(Booster::instance()->isFillAmount);
+  EXPECT_EQ(car->maxSpeed, run->currentVehicle()->engineSpeed);
+  EXPECT_FALSE(Camera::main()->GetComponent<FastMotionBlur>()->enabled());
+}
+
+TEST_F(GamePlaySceneTest, TheFireworksGoOnWhileTheWorldStandsStill) {
+  run->LevelCompleted();
+  Time::timeScale(0);
+  Frames(30);
+  ASSERT_TRUE(run->winingParticles->activeSelf());
+  int live = 0;
+  for (ParticleSystem* fx : run->winingParticles->GetComponentsInChildren<ParticleSystem>()) {
+    EXPECT_TRUE(fx->useUnscaledTime);
+    live += fx->particleCount();
+  }
+  EXPECT_GT(live, 0);
+}
+
+TEST_F(GamePlaySceneTest, TheEndPanelsOpenAndTheMissingWinScreenIsLogged) {
+  run->LevelFailed();
+  Frames(100);  // 1.5 s and a little
+  EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Revive);
+  run->LevelCompleted();
+  Frames(160);
+  EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Win);
+  EXPECT_TRUE(Debug::AnyCapturedMatches("has no win-screen behaviour"));
+}
+
+}  // namespace
