@@ -7,10 +7,27 @@
 
 namespace engine {
 
-Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkSubtree() {
+  dirty_ = true;
+  for (Transform* child : children_) {
+    if (!child->dirty_) child->MarkSubtree();
+  }
+}
+
+void Transform::RebuildWorld() const {
+  const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(Matrix4(1.0f), localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -21,19 +38,21 @@ Vector3 Transform::position() const {
 }
 
 void Transform::position(const Vector3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  localPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::rotation(const Quaternion& world) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  localRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -54,7 +73,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
   if (worldSpace) {
     rotation(glm::normalize(q * rotation()));
   } else {
-    localRotation_ = glm::normalize(localRotation_ * q);
+    localRotation(glm::normalize(localRotation_ * q));
   }
 }
 
@@ -109,10 +128,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     position(worldPos);
     rotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-    localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                          ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    localScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
   }
+  // Marked whether or not the pose was kept: the new parent's may differ.
+  MarkSubtree();
   gameObject()->ParentActivityChanged(wasActive);
 }
 

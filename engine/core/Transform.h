@@ -15,13 +15,22 @@ class Transform : public Component {
   ~Transform() override = default;
 
   const Vector3& localPosition() const { return localPosition_; }
-  void localPosition(const Vector3& p) { localPosition_ = p; }
+  void localPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void localRotation(const Quaternion& q) { localRotation_ = q; }
+  void localRotation(const Quaternion& q) {
+    localRotation_ = q;
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void localScale(const Vector3& s) { localScale_ = s; }
+  void localScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-  void localEulerAngles(const Vector3& e) { localRotation_ = EulerDegrees(e); }
+  void localEulerAngles(const Vector3& e) { localRotation(EulerDegrees(e)); }
 
   Vector3 position() const;
   void position(const Vector3& world);
@@ -42,7 +51,10 @@ class Transform : public Component {
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
-  Matrix4 localToWorldMatrix() const;
+  const Matrix4& localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+  }
   Matrix4 worldToLocalMatrix() const;
 
   Transform* parent() const { return parent_; }
@@ -68,12 +80,27 @@ class Transform : public Component {
   friend class GameObject;
   friend class World;
   void RemoveChild(Transform* child);
+  // The world pose is cached: a change marks this transform and everything
+  // under it, and the next read rebuilds only what was marked. A marked
+  // transform's children are always marked too.
+  void Changed() {
+    if (!dirty_) MarkSubtree();
+  }
+  void MarkSubtree();
+  void UpdateWorld() const {
+    if (dirty_) RebuildWorld();
+  }
+  void RebuildWorld() const;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = IdentityRotation();
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Matrix4 world_{1.0f};
+  mutable Quaternion worldRotation_ = IdentityRotation();
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool dirty_ = true;
 };
 
 }  // namespace engine
