@@ -9,6 +9,7 @@ namespace engine {
 
 void Transform::MarkSubtree() {
   dirty_ = true;
+  ++poseVersion_;
   for (Transform* child : children_) {
     if (!child->dirty_) child->MarkSubtree();
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent, and
 // the ordered list of its children (the sibling index is the order).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,10 @@ class Transform : public Component {
     return world_;
   }
   Matrix4 worldToLocalMatrix() const;
+  // Moves on whenever the world pose may have changed since it was last
+  // read: whoever reads the pose and keeps this number knows the pose is
+  // still the same while the number is.
+  uint64_t poseVersion() const { return poseVersion_; }
 
   Transform* parent() const { return parent_; }
   // Keeps the world pose by default, as the engines do.
@@ -101,6 +106,7 @@ class Transform : public Component {
   mutable Quaternion worldRotation_ = IdentityRotation();
   mutable Vector3 worldScale_{1, 1, 1};
   mutable bool dirty_ = true;
+  uint64_t poseVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,14 +1,11 @@
 #pragma once
 // What the per-frame check of one static collider needs, kept in a dense
-// array apart from the collider records: its transform and the local values
-// of every transform up its chain when it was last synced. Comparing those
-// is far cheaper than working out world matrices for every static each
-// frame. Internal to the physics package.
-#include <array>
+// array apart from the collider records: its transform and the pose version
+// it had when it was last synced. Comparing one number per static is far
+// cheaper than working out world matrices for every static each frame.
+// Internal to the physics package.
 #include <cstdint>
-#include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -19,22 +16,15 @@ class StaticWatch {
   int slot = -1;  // the collider record it watches
   Ref<Transform> transform;
 
-  void Take(const Transform* t);
-  bool Changed(const Transform* t) const;
+  // Reads the pose, so that any later change moves the version on.
+  void Take(const Transform* t) {
+    (void)t->localToWorldMatrix();
+    version_ = t->poseVersion();
+  }
+  bool Changed(const Transform* t) const { return t->poseVersion() != version_; }
 
  private:
-  struct Level {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
-    uint64_t id;
-    bool Matches(const Transform* t) const;
-  };
-  static constexpr int kInline = 4;
-
-  std::array<Level, kInline> near_{};
-  std::vector<Level> far_;  // levels beyond the inline ones (deep hierarchies)
-  int depth_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine
