@@ -5,8 +5,11 @@
 // started, active and enabled behaviours. Timed routines stop when the object
 // is deactivated or destroyed; delayed calls (Invoke) survive deactivation and
 // die with the object.
+#include <array>
+#include <cstdint>
 #include <functional>
 
+#include "engine/core/BehaviourHook.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -32,9 +35,12 @@ class Behaviour : public Component {
 
  protected:
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // A hook left as it is here tells the world so when first called, and the
+  // world stops calling it for this behaviour (most behaviours use one hook
+  // or none, and walking them all each frame costs more than the calls).
+  virtual void Update() { unusedHooks_ |= HookBit(BehaviourHook::Update); }
+  virtual void FixedUpdate() { unusedHooks_ |= HookBit(BehaviourHook::FixedUpdate); }
+  virtual void LateUpdate() { unusedHooks_ |= HookBit(BehaviourHook::LateUpdate); }
 
  private:
   friend class World;
@@ -43,7 +49,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool inUpdateList_ = false;
+  uint8_t unusedHooks_ = 0;
   size_t updateIndex_ = 0;
+  std::array<size_t, kBehaviourHookCount> hookIndex_{};  // place in each hook's list
 };
 
 }  // namespace engine

@@ -62,10 +62,10 @@ void World::Step(double unscaledDelta) {
   ForEachSubsystem([](engine::Subsystem& s) { s.OnInput(); });
   RunStarts();
   RunFixedSteps();
-  ForEachUpdatingBehaviour([](Behaviour* b) { b->Update(); });
+  ForEachUpdatingBehaviour(BehaviourHook::Update, [](Behaviour* b) { b->Update(); });
   routines_.RunFramePhase(RoutineClock());
   ForEachSubsystem([](engine::Subsystem& s) { s.OnAfterRoutines(); });
-  ForEachUpdatingBehaviour([](Behaviour* b) { b->LateUpdate(); });
+  ForEachUpdatingBehaviour(BehaviourHook::LateUpdate, [](Behaviour* b) { b->LateUpdate(); });
   ForEachSubsystem([](engine::Subsystem& s) { s.OnRender(); });
   routines_.RunEndOfFramePhase(RoutineClock());
   ForEachSubsystem([](engine::Subsystem& s) { s.OnEndOfFrame(); });
@@ -75,11 +75,19 @@ void World::Step(double unscaledDelta) {
 }
 
 template <typename Fn>
-void World::ForEachUpdatingBehaviour(Fn&& fn) {
-  const size_t count = behaviours_.size();  // ones made during the pass wait for Start
+void World::ForEachUpdatingBehaviour(BehaviourHook hook, Fn&& fn) {
+  std::vector<Behaviour*>& list = hookLists_[static_cast<size_t>(hook)];
+  const size_t count = list.size();  // ones made during the pass wait for Start
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) fn(b);
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->gameObject_->activeInHierarchy_) continue;
+    fn(b);
+    // The base hook ran: this behaviour does not use it. (A behaviour freed
+    // by the call has left the list already.)
+    if (list[i] == b && (b->unusedHooks_ & HookBit(hook))) {
+      list[i] = nullptr;
+      behavioursDirty_ = true;
+    }
   }
 }
 
@@ -111,7 +119,7 @@ void World::RunFixedSteps() {
     fixedAccumulator_ -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    ForEachUpdatingBehaviour([](Behaviour* b) { b->FixedUpdate(); });
+    ForEachUpdatingBehaviour(BehaviourHook::FixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
     ForEachSubsystem([step](engine::Subsystem& s) { s.OnFixedStep(static_cast<float>(step)); });
     time_.inFixedStep = false;
   }
@@ -226,6 +234,10 @@ void World::EnsureAwake(Component* component) {
     b->inUpdateList_ = true;
     b->updateIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    for (size_t h = 0; h < hookLists_.size(); ++h) {
+      b->hookIndex_[h] = hookLists_[h].size();
+      hookLists_[h].push_back(b);
+    }
   }
   component->Awake();
 }
@@ -364,10 +376,7 @@ void World::FreeComponent(Component* c) {
   }
   if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopAll(b);
   if (c->awakened_) c->OnDestroy();
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->inUpdateList_) {
-    behaviours_[b->updateIndex_] = nullptr;
-    behavioursDirty_ = true;
-  }
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->inUpdateList_) DropFromLists(b);
   c->MarkDead();
   auto& comps = go->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
@@ -381,10 +390,7 @@ void World::FreeTree(GameObject* object) {
   for (auto& c : object->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       routines_.StopAll(b);
-      if (b->inUpdateList_) {
-        behaviours_[b->updateIndex_] = nullptr;
-        behavioursDirty_ = true;
-      }
+      if (b->inUpdateList_) DropFromLists(b);
     }
     c->MarkDead();
   }
@@ -399,10 +405,25 @@ void World::FreeTree(GameObject* object) {
   scene->objects_[object->sceneIndex_].reset();
 }
 
+void World::DropFromLists(Behaviour* b) {
+  behaviours_[b->updateIndex_] = nullptr;
+  for (size_t h = 0; h < hookLists_.size(); ++h) {
+    std::vector<Behaviour*>& list = hookLists_[h];
+    if (b->hookIndex_[h] < list.size() && list[b->hookIndex_[h]] == b) list[b->hookIndex_[h]] = nullptr;
+  }
+  b->inUpdateList_ = false;
+  behavioursDirty_ = true;
+}
+
 void World::CompactLists() {
   if (behavioursDirty_) {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = i;
+    for (size_t h = 0; h < hookLists_.size(); ++h) {
+      std::vector<Behaviour*>& list = hookLists_[h];
+      std::erase(list, nullptr);
+      for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = i;
+    }
     behavioursDirty_ = false;
   }
   for (Scene* scene : {activeScene_.get(), persistentScene_.get(), prototypeScene_.get()}) {

@@ -15,6 +15,7 @@
 // loads) are queued and flushed at those last two points. Objects made while
 // a scene or a prefab is built receive their creation and activation
 // callbacks once the whole tree exists, so references inside it are set.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/BehaviourHook.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -154,7 +156,8 @@ class World {
   void RunStarts();
   void RunFixedSteps();
   template <typename Fn>
-  void ForEachUpdatingBehaviour(Fn&& fn);
+  void ForEachUpdatingBehaviour(BehaviourHook hook, Fn&& fn);
+  void DropFromLists(Behaviour* b);
   template <typename Fn>
   void ForEachSubsystem(Fn&& fn);
   void FlushDestructions();
@@ -190,6 +193,8 @@ class World {
 
   std::vector<Behaviour*> behaviours_;  // awake behaviours in creation order
   bool behavioursDirty_ = false;
+  // Per hook, the awake behaviours that may use it, in creation order.
+  std::array<std::vector<Behaviour*>, kBehaviourHookCount> hookLists_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

@@ -214,3 +214,44 @@ TEST_F(WorldTest, ObjectsMadeDuringUpdateStartNextFrame) {
   auto* spawned = GameObject::Find("Spawned")->GetComponent<Recorder>();
   EXPECT_EQ(spawned->updates, 1);  // frame 3 will be its second
 }
+
+namespace {
+// Uses LateUpdate alone; the world learns that it needs no other hook.
+class LateOnly : public Behaviour {
+ public:
+  int lateUpdates = 0;
+  std::vector<GameObject*> destroyOnFirst;
+  void LateUpdate() override {
+    if (lateUpdates++ == 0) {
+      for (GameObject* go : destroyOnFirst) Destroy(go);
+    }
+  }
+};
+}  // namespace
+
+TEST_F(WorldTest, HooksABehaviourLeavesAloneStopAndTheOnesItUsesGoOn) {
+  GameObject* a = GameObject::Create("A");
+  auto* first = a->AddComponent<Recorder>(&j);
+  auto* late = a->AddComponent<LateOnly>();
+  GameObject* b = GameObject::Create("B");
+  auto* second = b->AddComponent<Recorder>(&j);
+  late->destroyOnFirst = {b};  // gone while the lists are being walked
+  const Ref<Recorder> secondRef(second);
+  Frames(1);
+  EXPECT_FALSE(secondRef);
+  Frames(3);
+  EXPECT_EQ(first->updates, 4);
+  EXPECT_EQ(first->lateUpdates, 4);
+  EXPECT_EQ(late->lateUpdates, 4);
+  // Switched off and on again, and made after the lists were trimmed: all as before.
+  late->enabled(false);
+  Frames(2);
+  late->enabled(true);
+  auto* third = GameObject::Create("C")->AddComponent<Recorder>(&j);
+  Frames(3);
+  EXPECT_EQ(late->lateUpdates, 7);
+  EXPECT_EQ(first->updates, 9);
+  EXPECT_EQ(third->updates, 3);
+  EXPECT_GT(third->fixedUpdates, 0);
+  EXPECT_GT(first->fixedUpdates, third->fixedUpdates);
+}
