@@ -17,11 +17,23 @@ constexpr int kScratchFrames = 1024;
 // between clip frames. Returns the frames produced; `ended` turns true when a
 // non-looping clip has given its last frame.
 template <int InChannels, int OutChannels>
+inline void MixOne(const float* a, const float* b, float frac, float gain, float* out) {
+  const float left = a[0] + (b[0] - a[0]) * frac;
+  const float right = InChannels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
+  if constexpr (OutChannels == 2) {
+    out[0] += left * gain;
+    out[1] += right * gain;
+  } else {
+    out[0] += (InChannels == 2 ? 0.5f * (left + right) : left) * gain;
+  }
+}
+
+template <int InChannels, int OutChannels>
 int MixFrames(const float* data, int64_t clipFrames, bool loop, double& pos, double step, float* out, int count,
               float gain, float gainStep, bool& ended) {
   const double length = static_cast<double>(clipFrames);
   int k = 0;
-  for (; k < count; ++k) {
+  while (k < count) {
     if (pos >= length) {
       if (!loop) {
         ended = true;
@@ -29,23 +41,33 @@ int MixFrames(const float* data, int64_t clipFrames, bool loop, double& pos, dou
       }
       pos = std::fmod(pos, length);
     }
+    // Frames whose two neighbours are both inside the clip need no checks:
+    // a run of them, a frame short of the last such position for rounding.
+    int run = 0;
+    if (step > 0.0 && pos < length - 2.0) {
+      run = static_cast<int>(std::min(static_cast<double>(count - k), std::floor((length - 2.0 - pos) / step)));
+    }
+    if (run > 0) {
+      for (int j = 0; j < run; ++j) {
+        const int64_t i0 = static_cast<int64_t>(pos);
+        const float frac = static_cast<float>(pos - static_cast<double>(i0));
+        MixOne<InChannels, OutChannels>(data + i0 * InChannels, data + (i0 + 1) * InChannels, frac, gain, out);
+        out += OutChannels;
+        gain += gainStep;
+        pos += step;
+      }
+      k += run;
+      continue;
+    }
     const int64_t i0 = static_cast<int64_t>(pos);
     const float frac = static_cast<float>(pos - static_cast<double>(i0));
     int64_t i1 = i0 + 1;
     if (i1 >= clipFrames) i1 = loop ? 0 : i0;  // the last frame holds rather than reading past the end
-    const float* a = data + i0 * InChannels;
-    const float* b = data + i1 * InChannels;
-    const float left = a[0] + (b[0] - a[0]) * frac;
-    const float right = InChannels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
-    if constexpr (OutChannels == 2) {
-      out[0] += left * gain;
-      out[1] += right * gain;
-    } else {
-      out[0] += (InChannels == 2 ? 0.5f * (left + right) : left) * gain;
-    }
+    MixOne<InChannels, OutChannels>(data + i0 * InChannels, data + i1 * InChannels, frac, gain, out);
     out += OutChannels;
     gain += gainStep;
     pos += step;
+    ++k;
   }
   if (!loop && pos >= length) ended = true;
   return k;
@@ -193,11 +215,16 @@ void AudioMixer::ApplyMaster(float* out, int frames) {
   const float target = paused_ ? 0.0f : volume_;
   const float rampDelta = 1.0f / static_cast<float>(rampFrames_);
   float gain = masterGain_;
-  for (int f = 0; f < frames; ++f) {
-    if (gain != target) gain = gain < target ? std::min(target, gain + rampDelta) : std::max(target, gain - rampDelta);
+  int f = 0;
+  for (; f < frames && gain != target; ++f) {
+    gain = gain < target ? std::min(target, gain + rampDelta) : std::max(target, gain - rampDelta);
     float* frame = out + static_cast<size_t>(f) * channels_;
     for (int c = 0; c < channels_; ++c) frame[c] = std::clamp(frame[c] * gain, -1.0f, 1.0f);
   }
+  // The rest at one gain: a plain loop the compiler vectorises.
+  float* rest = out + static_cast<size_t>(f) * channels_;
+  const size_t samples = static_cast<size_t>(frames - f) * static_cast<size_t>(channels_);
+  for (size_t i = 0; i < samples; ++i) rest[i] = std::clamp(rest[i] * gain, -1.0f, 1.0f);
   // Float steps may stop a hair short; a paused mix must reach exactly 0 to hold.
   if (std::fabs(gain - target) < 1e-6f) gain = target;
   masterGain_ = gain;
@@ -225,15 +252,26 @@ void AudioMixer::DiscardOutput() {
 
 void AudioMixer::PushOutput(const float* frames, int count) {
   const int ch = channels_;
-  for (int f = 0; f < count; ++f) {
-    if (ringCount_ == ringCapacity_) {  // full: the oldest frame goes
-      ringStart_ = (ringStart_ + 1) % ringCapacity_;
-      --ringCount_;
-    }
-    const int slot = (ringStart_ + ringCount_) % ringCapacity_;
-    std::copy_n(frames + static_cast<size_t>(f) * ch, ch, ring_.begin() + static_cast<ptrdiff_t>(slot) * ch);
-    ++ringCount_;
+  if (count > ringCapacity_) {  // only the newest frames fit
+    frames += static_cast<size_t>(count - ringCapacity_) * ch;
+    count = ringCapacity_;
   }
+  const int overflow = ringCount_ + count - ringCapacity_;
+  if (overflow > 0) {  // full: the oldest frames go
+    ringStart_ = (ringStart_ + overflow) % ringCapacity_;
+    ringCount_ -= overflow;
+  }
+  // In at most two runs, the second one wrapping round to the ring's start.
+  int slot = (ringStart_ + ringCount_) % ringCapacity_;
+  int left = count;
+  while (left > 0) {
+    const int run = std::min(left, ringCapacity_ - slot);
+    std::copy_n(frames, static_cast<size_t>(run) * ch, ring_.begin() + static_cast<ptrdiff_t>(slot) * ch);
+    frames += static_cast<size_t>(run) * ch;
+    left -= run;
+    slot = 0;
+  }
+  ringCount_ += count;
 }
 
 int AudioMixer::ReadOutput(float* out, int maxFrames) {
