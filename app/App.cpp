@@ -10,6 +10,7 @@
 #include "app/RenderTestScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/platform/ads/AdSimulator.h"
 #include "engine/platform/sdl/SdlPaths.h"
@@ -141,6 +142,9 @@ int App::Run(const AppOptions& options) {
         Debug::LogError(windowError);
         return 2;
       }
+    } else {
+      // Nobody sees a headless run's cameras: the world goes on undrawn.
+      world.Subsystem<RenderPipeline>().drawsCameras(false);
     }
 
     world.LoadScene(firstScene);

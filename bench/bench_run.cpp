@@ -2,8 +2,8 @@
 // the Easy and Hard ladders), headless at the game's 1/60 s frames, driven
 // from start to finish by the autopilot on the first vehicle: the real
 // content, the menu scene for the managers, then the gameplay scene with its
-// cameras, effects and screens, as `nitro-ramps --headless --autopilot
-// --level ...` plays it.
+// cameras (undrawn, as in every headless run), effects and screens, as
+// `nitro-ramps --headless --autopilot --level ...` plays it.
 //
 // Goals: at least 500 simulated seconds per wall second, and at most 150 MB
 // of peak memory for the whole process.
@@ -21,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/ads/AdSimulator.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
 #include "game/content/GameContent.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     World world;
+    // As the game's --headless mode runs: nobody watches, nothing is drawn.
+    world.Subsystem<RenderPipeline>().drawsCameras(false);
     // The simulated ad networks answer as in a headless game, on its frames.
     AdSimulationSettings ads = AdSimulationSettings::ForMode(AdSimulationSettings::Mode::Test);
     ads.clock = AdClock::Stepped;

@@ -58,8 +58,21 @@ const Mesh* MeshRenderer::mesh() const {
 
 Bounds MeshRenderer::bounds() const {
   const Mesh* m = mesh();
-  const Bounds local = m ? m->bounds() : Bounds();
-  return local.Transformed(transform()->localToWorldMatrix());
+  if (m) return WorldBounds(*m);
+  return Bounds().Transformed(transform()->localToWorldMatrix());
+}
+
+const Bounds& MeshRenderer::WorldBounds(const Mesh& drawn) const {
+  const Transform* t = transform();
+  const Bounds& local = drawn.bounds();
+  if (boundsMesh_ != &drawn || boundsPose_ != t->poseVersion() || boundsFrom_.center != local.center ||
+      boundsFrom_.extents != local.extents) {
+    worldBounds_ = local.Transformed(t->localToWorldMatrix());  // reads the pose first
+    boundsMesh_ = &drawn;
+    boundsPose_ = t->poseVersion();
+    boundsFrom_ = local;
+  }
+  return worldBounds_;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // materials). sharedMaterial() is the material as shared with other objects;
 // material() and materials() give this renderer copies of its own on first
 // use, so one hurdle turning red leaves every other hurdle alone.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ class MeshRenderer : public Behaviour {
   const Mesh* mesh() const;
   // World-space box around the drawn mesh.
   Bounds bounds() const;
+  // The same box for `drawn` (this renderer's mesh), worked out again only
+  // when the pose or the mesh's own box changed: culling asks every frame.
+  const Bounds& WorldBounds(const Mesh& drawn) const;
 
  protected:
   void OnEnable() override;
@@ -59,6 +63,10 @@ class MeshRenderer : public Behaviour {
 
   std::vector<Slot> slots_;
   mutable Ref<MeshFilter> filter_;  // found on first use
+  mutable Bounds worldBounds_;
+  mutable Bounds boundsFrom_;  // the mesh's box it was made from
+  mutable const Mesh* boundsMesh_ = nullptr;
+  mutable uint64_t boundsPose_ = 0;
 };
 
 }  // namespace engine

@@ -80,11 +80,12 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
     if (!r->isActiveAndEnabled()) return;
     const Mesh* mesh = r->mesh();
     if (!mesh || mesh->subMeshCount() == 0 || mesh->vertexCount() == 0) return;
-    const Matrix4 model = r->transform()->localToWorldMatrix();
-    const Bounds box = mesh->bounds().Transformed(model);
+    const Bounds& box = r->WorldBounds(*mesh);
     if (!frustum.Intersects(box)) return;
+    const Matrix4& model = r->transform()->localToWorldMatrix();
     const bool far = box.SqrDistance(eye) > reach2;
-    const float distance = glm::length(box.center - eye);
+    float distance = glm::length(box.center - eye);
+    if (std::isnan(distance)) distance = 0.0f;  // a broken pose must not break the sort's order
     for (int slot = 0; slot < r->materialCount(); ++slot) {
       const Material* m = r->sharedMaterialAt(slot);
       if (!m) continue;
@@ -94,11 +95,21 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
       out.draws.push_back({r, mesh, m, subMesh, model, distance, queue});
     }
   });
-  std::stable_sort(out.draws.begin(), out.draws.end(), [](const CameraFrame::Draw& a, const CameraFrame::Draw& b) {
+  // Sorted by index, not the 100-byte draws; ties keep the order found.
+  order_.resize(out.draws.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+  const std::vector<CameraFrame::Draw>& draws = out.draws;
+  std::sort(order_.begin(), order_.end(), [&draws](uint32_t ia, uint32_t ib) {
+    const CameraFrame::Draw& a = draws[ia];
+    const CameraFrame::Draw& b = draws[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
     // Opaque near to far saves overdraw; blended far to near looks right.
-    return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
+    if (a.distance != b.distance) return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
+    return ia < ib;
   });
+  sorted_.clear();
+  for (uint32_t i : order_) sorted_.push_back(draws[i]);
+  out.draws.swap(sorted_);
 
   lights_.ForEach([&](const Light* l) {
     if (l->isActiveAndEnabled() && l->intensity > 0) out.lights.push_back(l);
@@ -119,11 +130,14 @@ void RenderPipeline::Render() {
   lastCameras_ = 0;
   lastDraws_ = 0;
   backend_->BeginFrame(*screen_);
-  std::vector<Camera*> order = cameras();
-  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Camera* camera : order) {
-    // An effect of an earlier camera may have switched this one off.
-    if (camera->isActiveAndEnabled()) DrawCamera(*camera);
+  if (drawsCameras_) {
+    std::vector<Camera*> order = cameras();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : order) {
+      // An effect of an earlier camera may have switched this one off.
+      if (camera->isActiveAndEnabled()) DrawCamera(*camera);
+    }
   }
   backend_->EndFrame(*screen_);
   pool_.EndFrame(frame_, backend_.get());

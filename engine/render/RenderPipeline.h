@@ -49,6 +49,10 @@ class RenderPipeline : public Subsystem {
   RenderBackend& backend() { return *backend_; }
   void backend(std::unique_ptr<RenderBackend> value);
   RenderTargetPool& targets() { return pool_; }
+  // Off for runs nobody watches (the game's --headless mode): frames still
+  // begin and end, but no camera is culled or drawn and no image effect runs.
+  bool drawsCameras() const { return drawsCameras_; }
+  void drawsCameras(bool value) { drawsCameras_ = value; }
 
   // Copies `source` to `destination` through the backend; a blit to the
   // screen from an image effect lands in its camera's part of the screen.
@@ -87,7 +91,10 @@ class RenderPipeline : public Subsystem {
   RefList<Light> lights_;
   RefList<MeshRenderer> renderers_;
 
+  bool drawsCameras_ = true;
   CameraFrame frameScratch_;
+  mutable std::vector<uint32_t> order_;  // BuildFrame's sort scratch
+  mutable std::vector<CameraFrame::Draw> sorted_;
   bool inEffects_ = false;
   Vector4 effectViewport_{0, 0, 1, 1};
   int lastCameras_ = 0;

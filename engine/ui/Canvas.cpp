@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -101,9 +104,15 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::UpdateTree(Transform* node, const Rect& rect) {
+  // The cross-cast costs more than the rest of the walk, and most
+  // components are no layout controllers: ask once per type.
+  static std::unordered_map<std::type_index, bool> controllerTypes;
   for (const auto& component : node->gameObject()->components()) {
-    auto* layout = dynamic_cast<ILayoutController*>(component.get());
-    if (layout && component->IsEnabledForCallbacks()) layout->SetLayout();
+    Component* c = component.get();
+    auto [it, fresh] = controllerTypes.try_emplace(std::type_index(typeid(*c)), false);
+    if (fresh) it->second = dynamic_cast<ILayoutController*>(c) != nullptr;
+    if (!it->second || !c->IsEnabledForCallbacks()) continue;
+    dynamic_cast<ILayoutController*>(c)->SetLayout();
   }
   for (Transform* child : node->children()) {
     if (!child->gameObject()->activeInHierarchy()) continue;

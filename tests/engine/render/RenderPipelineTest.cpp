@@ -138,3 +138,47 @@ TEST_F(RenderPipelineTest, HeadlessBackendCountsWhatEachFrameDrew) {
   EXPECT_EQ(world.Subsystem<RenderPipeline>().screen().GetPixel(10, 10),
             Color::FromBytes(Color::ToByte(horizon.r), Color::ToByte(horizon.g), Color::ToByte(horizon.b)));
 }
+
+TEST_F(RenderPipelineTest, CullingSeesMovesOfTheObjectItsParentsAndItsMesh) {
+  MeshRenderer* box = Put("Box", {0, 0, 10});
+  GameObject* holder = GameObject::Create("Holder");
+  ASSERT_THAT(Drawn(), ::testing::ElementsAre("Box"));
+  box->transform()->position({0, 0, -10});  // behind the camera
+  EXPECT_THAT(Drawn(), ::testing::IsEmpty());
+  box->transform()->SetParent(holder->transform(), true);
+  holder->transform()->position({0, 0, 20});  // carried back in front
+  EXPECT_THAT(Drawn(), ::testing::ElementsAre("Box"));
+  holder->transform()->localScale({0.01f, 0.01f, 0.01f});  // shrunk and taken behind the camera
+  holder->transform()->position({0, 0, -1});
+  EXPECT_THAT(Drawn(), ::testing::IsEmpty());
+  // A mesh whose vertices move into the view is drawn.
+  holder->transform()->localScale({1, 1, 1});
+  holder->transform()->position({0, 0, 0});
+  box->transform()->localPosition({0, 0, -10});
+  ASSERT_THAT(Drawn(), ::testing::IsEmpty());
+  auto grown = std::make_shared<Mesh>(*box->GetComponent<MeshFilter>()->sharedMesh());
+  box->GetComponent<MeshFilter>()->sharedMesh(grown);
+  ASSERT_THAT(Drawn(), ::testing::IsEmpty());
+  std::vector<Vector3> points = grown->positions();
+  for (Vector3& p : points) p.z += 20;  // the same cube, 20 m further along its own axis
+  ASSERT_TRUE(grown->positions(points));
+  EXPECT_THAT(Drawn(), ::testing::ElementsAre("Box"));
+}
+
+TEST_F(RenderPipelineTest, AnUnwatchedRunBeginsAndEndsFramesButDrawsNoCamera) {
+  Put("A", {0, 0, 5});
+  auto counting = std::make_unique<HeadlessRenderBackend>();
+  const HeadlessRenderBackend* headless = counting.get();
+  RenderPipeline& pipeline = world.Subsystem<RenderPipeline>();
+  pipeline.backend(std::move(counting));
+  pipeline.drawsCameras(false);
+  Frames(3);
+  EXPECT_EQ(headless->counters().frames, 3u);
+  EXPECT_EQ(headless->counters().cameras, 0u);
+  EXPECT_EQ(headless->counters().draws, 0u);
+  EXPECT_EQ(pipeline.lastFrameCameras(), 0);
+  pipeline.drawsCameras(true);
+  Frames(1);
+  EXPECT_EQ(headless->counters().cameras, 1u);
+  EXPECT_EQ(headless->counters().draws, 1u);
+}
