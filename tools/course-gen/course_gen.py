@@ -10,8 +10,11 @@ slopes, with stunts (a ramp with a booster, a gap over water, a landing),
 hurdle chicanes, coin lines, nitro and decorations. How long, how twisty and
 how daring a course is follows its place on its ladder. The booster speed of
 the level that plays a course (assets/catalogue/levels.json) sizes its
-stunts: the flights are worked out with the same sums the game's course
-validator uses, so every stunt lands on road. Free courses are open plazas
+stunts; the driving time a course is laid out for is the ladder's own pace
+(design_seconds), not the level's starsTime, which is measured from the
+autopilot's runs of the finished courses. The flights are worked out with
+the same sums the game's course validator uses, so every stunt lands on
+road. Free courses are open plazas
 with stunt ramps, free-trigger portals and a tour to the finish.
 
 Only the standard library is used; the output is the same on every run, so
@@ -240,7 +243,7 @@ class Samples(list):
 
 class Course:
     def __init__(self, name, level, ladder, index, count, rng):
-        self.name, self.level, self.ladder = name, level, ladder
+        self.name, self.level, self.ladder, self.index = name, level, ladder, index
         self.rng = rng
         self.t = index / max(count - 1, 1)  # 0 at the ladder's foot, 1 at its top
         self.theme = THEME_ORDER[index % len(THEME_ORDER)] if ladder != "free" else \
@@ -637,6 +640,15 @@ class Course:
 
 # ---- the ladders ------------------------------------------------------------------
 
+def design_seconds(ladder, index):
+    """How long the index-th course of a ladder is meant to take to drive."""
+    if ladder == "easy":
+        return 30 + 2 * index
+    if ladder == "hard":
+        return 60 + 6 * index
+    return (45, 50, 55, 65, 75)[index % 5]
+
+
 def make_track(name, level, ladder, index, count):
     """A point-to-point course from the start to the finish gate."""
     for attempt in range(300):
@@ -651,7 +663,7 @@ def build_track(c, level):
     rng, t = c.rng, c.t
     hard = c.ladder == "hard"
     boost = level["boostSpeed"]
-    target = 0.75 * level["starsTime"]
+    target = 0.75 * design_seconds(c.ladder, c.index)
     stunts_wanted = (1 + int(t * 2.5)) if not hard else (3 + int(t * 3))
     nitros_wanted = 1 + int(2 * t) + (1 if hard else 0)
     chicanes_wanted = (2 + int(3 * t)) if hard else (0 if t < 0.1 else 1 + int(2 * t))
@@ -1075,7 +1087,7 @@ def main(argv):
             print("%-8s %-6s %5.0f m  %4.1f s of %3.0f  stunts %d  hurdles %2d  coins %3d  pieces %3d" % (
                 name, course.theme, sum(math.dist(a["position"], b["position"])
                                          for a, b in zip(data["waypoints"], data["waypoints"][1:])),
-                course.time, level["starsTime"], course.features["stunt"], course.features["hurdles"],
+                course.time, design_seconds(ladder, index), course.features["stunt"], course.features["hurdles"],
                 course.features["coins"], len(data["pieces"])))
 
 
