@@ -2,8 +2,15 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
+
+Matrix4 TranslationMatrix(const Vector3& p) { return glm::translate(Matrix4(1.0f), p); }
+
+Matrix4 TurnedMatrix(const Vector3& p, float degrees, const Vector3& axis) {
+  return glm::rotate(TranslationMatrix(p), glm::radians(degrees), axis);
+}
 
 Quaternion EulerDegrees(float x, float y, float z) {
   const Quaternion qx = glm::angleAxis(glm::radians(x), Vector3(1, 0, 0));

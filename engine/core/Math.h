@@ -19,4 +19,9 @@ Quaternion EulerDegrees(float x, float y, float z);
 inline Quaternion EulerDegrees(const Vector3& e) { return EulerDegrees(e.x, e.y, e.z); }
 Vector3 ToEulerDegrees(const Quaternion& q);
 
+// Placing matrices for building meshes out of parts: a move to `p`, and a
+// move to `p` then a turn of `degrees` about `axis` there.
+Matrix4 TranslationMatrix(const Vector3& p);
+Matrix4 TurnedMatrix(const Vector3& p, float degrees, const Vector3& axis);
+
 }  // namespace engine

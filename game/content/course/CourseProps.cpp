@@ -17,14 +17,12 @@ namespace {
 using engine::Color;
 using engine::Matrix4;
 using engine::MeshBuilder;
+using engine::TranslationMatrix;
+using engine::TurnedMatrix;
 using engine::Vector3;
 
 constexpr float kPi = 3.14159265f;
 
-Matrix4 At(const Vector3& p) { return glm::translate(Matrix4(1.0f), p); }
-Matrix4 Turned(const Vector3& p, float degrees, const Vector3& axis) {
-  return glm::rotate(At(p), degrees * kPi / 180.0f, axis);
-}
 
 void Box(MeshBuilder& b, const Color& c, const Vector3& size, const Matrix4& m) {
   b.vertexColor = c;
@@ -89,95 +87,95 @@ const std::array<Color, CourseProps::kVariants> kBright{Color(0.90f, 0.16f, 0.14
                                                         Color(1.0f, 0.78f, 0.10f, 1)};
 
 void Tree(MeshBuilder& b, int v) {
-  Box(b, kBark, {0.5f, 3.2f, 0.5f}, At({0, 1.6f, 0}));
-  Sphere(b, kLeaves[v], 2.2f, At({0, 4.3f, 0}));
-  Sphere(b, kLeaves[v] * 0.85f + Color(0, 0, 0, 0.15f), 1.5f, At({0.9f, 5.6f, 0.3f}));
+  Box(b, kBark, {0.5f, 3.2f, 0.5f}, TranslationMatrix({0, 1.6f, 0}));
+  Sphere(b, kLeaves[v], 2.2f, TranslationMatrix({0, 4.3f, 0}));
+  Sphere(b, kLeaves[v] * 0.85f + Color(0, 0, 0, 0.15f), 1.5f, TranslationMatrix({0.9f, 5.6f, 0.3f}));
 }
 
 void Pine(MeshBuilder& b, int v) {
-  Box(b, kBark, {0.4f, 1.6f, 0.4f}, At({0, 0.8f, 0}));
+  Box(b, kBark, {0.4f, 1.6f, 0.4f}, TranslationMatrix({0, 0.8f, 0}));
   const Color needles = v == 2 ? Color(0.16f, 0.36f, 0.22f, 1) : Color(0.12f, 0.40f + 0.06f * v, 0.20f, 1);
   for (int i = 0; i < 3; ++i) {
     const float r = 2.0f - 0.5f * i;
-    Frustum(b, needles, r, 0.15f, 2.6f, 9, At({0, 1.3f + 1.5f * i, 0}));
+    Frustum(b, needles, r, 0.15f, 2.6f, 9, TranslationMatrix({0, 1.3f + 1.5f * i, 0}));
   }
-  if (v == 2) Frustum(b, kWhite, 0.5f, 0, 0.8f, 9, At({0, 5.6f, 0}));  // a snowy tip
+  if (v == 2) Frustum(b, kWhite, 0.5f, 0, 0.8f, 9, TranslationMatrix({0, 5.6f, 0}));  // a snowy tip
 }
 
 void Palm(MeshBuilder& b, int v) {
   Vector3 p(0, 0, 0);
   for (int i = 0; i < 5; ++i) {
     const Vector3 next = p + Vector3(0.18f * i, 1.3f, 0);
-    Cylinder(b, Color(0.55f, 0.40f, 0.25f, 1), 0.28f - 0.03f * i, 1.4f, At((p + next) * 0.5f), 8);
+    Cylinder(b, Color(0.55f, 0.40f, 0.25f, 1), 0.28f - 0.03f * i, 1.4f, TranslationMatrix((p + next) * 0.5f), 8);
     p = next;
   }
   for (int i = 0; i < 6; ++i) {
     const float yaw = 60.0f * i + 15.0f * v;
-    Matrix4 m = Turned(p, yaw, {0, 1, 0});
+    Matrix4 m = TurnedMatrix(p, yaw, {0, 1, 0});
     m = glm::rotate(m, 0.5f, Vector3(1, 0, 0));
-    Box(b, kLeaves[v == 2 ? 0 : v], {0.6f, 0.08f, 3.2f}, m * At({0, 0, 1.6f}));
+    Box(b, kLeaves[v == 2 ? 0 : v], {0.6f, 0.08f, 3.2f}, m * TranslationMatrix({0, 0, 1.6f}));
   }
 }
 
 void Cactus(MeshBuilder& b, int v) {
   const Color green(0.25f, 0.52f + 0.05f * v, 0.27f, 1);
-  Cylinder(b, green, 0.38f, 3.6f, At({0, 1.8f, 0}), 10);
-  Cylinder(b, green, 0.25f, 1.3f, At({0.75f, 2.2f, 0}), 8);
-  Box(b, green, {0.8f, 0.4f, 0.4f}, At({0.4f, 1.6f, 0}));
+  Cylinder(b, green, 0.38f, 3.6f, TranslationMatrix({0, 1.8f, 0}), 10);
+  Cylinder(b, green, 0.25f, 1.3f, TranslationMatrix({0.75f, 2.2f, 0}), 8);
+  Box(b, green, {0.8f, 0.4f, 0.4f}, TranslationMatrix({0.4f, 1.6f, 0}));
   if (v != 1) {
-    Cylinder(b, green, 0.22f, 1.0f, At({-0.7f, 2.6f, 0}), 8);
-    Box(b, green, {0.7f, 0.35f, 0.35f}, At({-0.35f, 2.1f, 0}));
+    Cylinder(b, green, 0.22f, 1.0f, TranslationMatrix({-0.7f, 2.6f, 0}), 8);
+    Box(b, green, {0.7f, 0.35f, 0.35f}, TranslationMatrix({-0.35f, 2.1f, 0}));
   }
 }
 
 void Rock(MeshBuilder& b, int v) {
   const Color grey(0.50f + 0.05f * v, 0.48f + 0.04f * v, 0.45f, 1);
-  Sphere(b, grey, 1.0f, glm::scale(At({0, 0.5f, 0}), Vector3(2.0f, 1.3f, 1.6f)), 7, 5);
-  Sphere(b, grey * 0.9f + Color(0, 0, 0, 0.1f), 0.8f, glm::scale(At({1.2f, 0.4f, 0.6f}), Vector3(1.2f, 0.9f, 1.0f)), 6, 4);
+  Sphere(b, grey, 1.0f, glm::scale(TranslationMatrix({0, 0.5f, 0}), Vector3(2.0f, 1.3f, 1.6f)), 7, 5);
+  Sphere(b, grey * 0.9f + Color(0, 0, 0, 0.1f), 0.8f, glm::scale(TranslationMatrix({1.2f, 0.4f, 0.6f}), Vector3(1.2f, 0.9f, 1.0f)), 6, 4);
 }
 
 void Bush(MeshBuilder& b, int v) {
-  Sphere(b, kLeaves[v == 2 ? 1 : v] * 0.8f + Color(0, 0, 0, 0.2f), 1.1f, At({0, 0.7f, 0}), 8, 6);
-  Sphere(b, kLeaves[v == 2 ? 1 : v], 0.8f, At({0.8f, 0.6f, 0.3f}), 8, 6);
+  Sphere(b, kLeaves[v == 2 ? 1 : v] * 0.8f + Color(0, 0, 0, 0.2f), 1.1f, TranslationMatrix({0, 0.7f, 0}), 8, 6);
+  Sphere(b, kLeaves[v == 2 ? 1 : v], 0.8f, TranslationMatrix({0.8f, 0.6f, 0.3f}), 8, 6);
 }
 
 void Windmill(MeshBuilder& b, int /*v*/) {
   Frustum(b, kWhite, 1.8f, 0.9f, 10.0f, 12, Matrix4(1.0f));
-  Box(b, Color(0.70f, 0.22f, 0.18f, 1), {1.6f, 1.4f, 2.4f}, At({0, 10.6f, 0.2f}));
-  Box(b, Color(0.35f, 0.22f, 0.14f, 1), {0.9f, 1.6f, 0.1f}, At({0, 0.8f, 1.75f}));
+  Box(b, Color(0.70f, 0.22f, 0.18f, 1), {1.6f, 1.4f, 2.4f}, TranslationMatrix({0, 10.6f, 0.2f}));
+  Box(b, Color(0.35f, 0.22f, 0.14f, 1), {0.9f, 1.6f, 0.1f}, TranslationMatrix({0, 0.8f, 1.75f}));
 }
 
 void WindmillBlades(MeshBuilder& b) {
-  Cylinder(b, kDark, 0.35f, 0.6f, Turned({0, 0, 0}, 90, {1, 0, 0}), 10);
+  Cylinder(b, kDark, 0.35f, 0.6f, TurnedMatrix({0, 0, 0}, 90, {1, 0, 0}), 10);
   for (int i = 0; i < 4; ++i) {
-    Box(b, Color(0.93f, 0.90f, 0.84f, 1), {0.9f, 5.0f, 0.08f}, Turned({0, 0, 0}, 90.0f * i, {0, 0, 1}) * At({0.3f, 2.9f, 0}));
+    Box(b, Color(0.93f, 0.90f, 0.84f, 1), {0.9f, 5.0f, 0.08f}, TurnedMatrix({0, 0, 0}, 90.0f * i, {0, 0, 1}) * TranslationMatrix({0.3f, 2.9f, 0}));
   }
 }
 
 void Billboard(MeshBuilder& b, int /*v*/) {
-  for (const float x : {-3.2f, 3.2f}) Box(b, kSteel, {0.35f, 6.0f, 0.35f}, At({x, 3.0f, -0.2f}));
-  Box(b, kDark, {9.4f, 4.4f, 0.25f}, At({0, 6.5f, -0.15f}));
+  for (const float x : {-3.2f, 3.2f}) Box(b, kSteel, {0.35f, 6.0f, 0.35f}, TranslationMatrix({x, 3.0f, -0.2f}));
+  Box(b, kDark, {9.4f, 4.4f, 0.25f}, TranslationMatrix({0, 6.5f, -0.15f}));
 }
 
 void Flag(MeshBuilder& b, int v) {
-  Cylinder(b, kSteel, 0.08f, 6.5f, At({0, 3.25f, 0}), 8);
-  Box(b, kBright[v], {1.8f, 1.1f, 0.04f}, At({0.95f, 5.8f, 0}));
-  Box(b, kWhite, {1.8f, 0.25f, 0.05f}, At({0.95f, 5.8f, 0}));
+  Cylinder(b, kSteel, 0.08f, 6.5f, TranslationMatrix({0, 3.25f, 0}), 8);
+  Box(b, kBright[v], {1.8f, 1.1f, 0.04f}, TranslationMatrix({0.95f, 5.8f, 0}));
+  Box(b, kWhite, {1.8f, 0.25f, 0.05f}, TranslationMatrix({0.95f, 5.8f, 0}));
 }
 
 void Lamp(MeshBuilder& b, int /*v*/) {
-  Cylinder(b, kSteel * 0.7f + Color(0, 0, 0, 0.3f), 0.12f, 7.0f, At({0, 3.5f, 0}), 8);
-  Box(b, kSteel, {0.15f, 0.15f, 1.6f}, At({0, 7.0f, 0.7f}));
+  Cylinder(b, kSteel * 0.7f + Color(0, 0, 0, 0.3f), 0.12f, 7.0f, TranslationMatrix({0, 3.5f, 0}), 8);
+  Box(b, kSteel, {0.15f, 0.15f, 1.6f}, TranslationMatrix({0, 7.0f, 0.7f}));
 }
 
 void Grandstand(MeshBuilder& b, int v) {
   const Color seat = kBright[v] * 0.8f + Color(0, 0, 0, 0.2f);
   for (int row = 0; row < 4; ++row) {
-    Box(b, kSteel, {18.0f, 1.0f + row, 1.5f}, At({0, (1.0f + row) * 0.5f, -0.75f - 1.5f * row}));
-    Box(b, seat, {18.0f, 0.15f, 1.4f}, At({0, 1.05f + row, -0.75f - 1.5f * row}));
+    Box(b, kSteel, {18.0f, 1.0f + row, 1.5f}, TranslationMatrix({0, (1.0f + row) * 0.5f, -0.75f - 1.5f * row}));
+    Box(b, seat, {18.0f, 0.15f, 1.4f}, TranslationMatrix({0, 1.05f + row, -0.75f - 1.5f * row}));
   }
-  for (const float x : {-8.8f, 8.8f}) Box(b, kSteel, {0.3f, 7.5f, 0.3f}, At({x, 3.75f, -6.0f}));
-  Box(b, kWhite, {19.0f, 0.3f, 7.0f}, At({0, 7.6f, -3.2f}));
+  for (const float x : {-8.8f, 8.8f}) Box(b, kSteel, {0.3f, 7.5f, 0.3f}, TranslationMatrix({x, 3.75f, -6.0f}));
+  Box(b, kWhite, {19.0f, 0.3f, 7.0f}, TranslationMatrix({0, 7.6f, -3.2f}));
   // The crowd: a few dozen fans in their team colours.
   uint32_t h = 2166136261u + static_cast<uint32_t>(v) * 16777619u;
   for (int row = 0; row < 4; ++row) {
@@ -185,7 +183,7 @@ void Grandstand(MeshBuilder& b, int v) {
       h = h * 1664525u + 1013904223u;
       if ((h >> 28) < 3) continue;
       const Color shirt = kBright[(h >> 20) % 3] * (0.7f + 0.3f * static_cast<float>((h >> 12) & 7) / 7.0f);
-      Box(b, shirt, {0.5f, 0.9f, 0.4f}, At({-8.0f + 1.2f * i + 0.3f * ((h >> 8) & 1), 1.6f + row, -0.9f - 1.5f * row}));
+      Box(b, shirt, {0.5f, 0.9f, 0.4f}, TranslationMatrix({-8.0f + 1.2f * i + 0.3f * ((h >> 8) & 1), 1.6f + row, -0.9f - 1.5f * row}));
     }
   }
 }
@@ -198,33 +196,33 @@ void Balloon(MeshBuilder& b, int v) {
     const float a0 = kPi * static_cast<float>(i) / bands, a1 = kPi * static_cast<float>(i + 1) / bands;
     const float r0 = 4.0f * std::sin(a0), r1 = 4.0f * std::sin(a1);
     const float y0 = 6.0f - 4.0f * std::cos(a0), y1 = 6.0f - 4.0f * std::cos(a1);
-    Frustum(b, i % 2 ? one : two, std::max(r0, 0.05f), std::max(r1, 0.0f), y1 - y0, 14, At({0, y0, 0}));
+    Frustum(b, i % 2 ? one : two, std::max(r0, 0.05f), std::max(r1, 0.0f), y1 - y0, 14, TranslationMatrix({0, y0, 0}));
   }
-  Box(b, kBark, {1.2f, 1.0f, 1.2f}, At({0, 0.5f, 0}));
+  Box(b, kBark, {1.2f, 1.0f, 1.2f}, TranslationMatrix({0, 0.5f, 0}));
   for (const float x : {-0.5f, 0.5f}) {
-    for (const float z : {-0.5f, 0.5f}) Box(b, kDark, {0.05f, 1.8f, 0.05f}, At({x, 1.8f, z}));
+    for (const float z : {-0.5f, 0.5f}) Box(b, kDark, {0.05f, 1.8f, 0.05f}, TranslationMatrix({x, 1.8f, z}));
   }
 }
 
 void Jet(MeshBuilder& b, int /*v*/) {
-  Cylinder(b, kWhite, 0.9f, 12.0f, Turned({0, 0, 0}, 90, {1, 0, 0}), 12);
-  Frustum(b, kWhite, 0.9f, 0.1f, 2.5f, 12, Turned({0, 0, 6.0f}, 90, {1, 0, 0}));
-  Box(b, kSteel, {14.0f, 0.25f, 3.0f}, At({0, 0, 0.5f}));
-  Box(b, kSteel, {5.0f, 0.2f, 1.6f}, At({0, 0.4f, -5.2f}));
-  Box(b, Color(0.85f, 0.15f, 0.12f, 1), {0.25f, 2.4f, 1.8f}, At({0, 1.4f, -5.2f}));
+  Cylinder(b, kWhite, 0.9f, 12.0f, TurnedMatrix({0, 0, 0}, 90, {1, 0, 0}), 12);
+  Frustum(b, kWhite, 0.9f, 0.1f, 2.5f, 12, TurnedMatrix({0, 0, 6.0f}, 90, {1, 0, 0}));
+  Box(b, kSteel, {14.0f, 0.25f, 3.0f}, TranslationMatrix({0, 0, 0.5f}));
+  Box(b, kSteel, {5.0f, 0.2f, 1.6f}, TranslationMatrix({0, 0.4f, -5.2f}));
+  Box(b, Color(0.85f, 0.15f, 0.12f, 1), {0.25f, 2.4f, 1.8f}, TranslationMatrix({0, 1.4f, -5.2f}));
 }
 
 void Chevron(MeshBuilder& b, int /*v*/) {
-  for (const float x : {-0.9f, 0.9f}) Box(b, kSteel, {0.12f, 1.2f, 0.12f}, At({x, 0.6f, 0}));
-  Box(b, kDark, {2.6f, 1.0f, 0.12f}, At({0, 1.7f, 0}));
+  for (const float x : {-0.9f, 0.9f}) Box(b, kSteel, {0.12f, 1.2f, 0.12f}, TranslationMatrix({x, 0.6f, 0}));
+  Box(b, kDark, {2.6f, 1.0f, 0.12f}, TranslationMatrix({0, 1.7f, 0}));
   // Yellow arrows pointing to -X, on both faces.
   for (int i = 0; i < 3; ++i) {
     const float x = 0.7f - 0.7f * i;
     for (const float side : {1.0f, -1.0f}) {
       Box(b, Color(1.0f, 0.82f, 0.10f, 1), {0.18f, 0.5f, 0.03f},
-          Turned({x - 0.1f, 1.87f, side * 0.075f}, -35, {0, 0, 1}));
+          TurnedMatrix({x - 0.1f, 1.87f, side * 0.075f}, -35, {0, 0, 1}));
       Box(b, Color(1.0f, 0.82f, 0.10f, 1), {0.18f, 0.5f, 0.03f},
-          Turned({x - 0.1f, 1.53f, side * 0.075f}, 35, {0, 0, 1}));
+          TurnedMatrix({x - 0.1f, 1.53f, side * 0.075f}, 35, {0, 0, 1}));
     }
   }
 }
@@ -233,7 +231,7 @@ void Tyres(MeshBuilder& b, int v) {
   for (int s = 0; s < 2; ++s) {
     for (int i = 0; i < 3 - s; ++i) {
       const Color c = (i + v) % 3 == 0 ? Color(0.8f, 0.1f, 0.1f, 1) : Color(0.08f, 0.08f, 0.09f, 1);
-      Cylinder(b, c, 0.55f, 0.34f, At({1.15f * s - 0.55f, 0.18f + 0.36f * i, 0}), 12);
+      Cylinder(b, c, 0.55f, 0.34f, TranslationMatrix({1.15f * s - 0.55f, 0.18f + 0.36f * i, 0}), 12);
     }
   }
 }
@@ -245,25 +243,25 @@ std::shared_ptr<engine::Mesh> CourseProps::Hurdle(HurdleKind kind) {
     case HurdleKind::Barrier:
       return Cached("Hurdle barrier", [](MeshBuilder& b) {
         for (int i = 0; i < 6; ++i) {
-          Box(b, i % 2 ? kWhite : Color(0.88f, 0.12f, 0.10f, 1), {0.5f, 0.55f, 0.4f}, At({-1.25f + 0.5f * i, 0.75f, 0}));
+          Box(b, i % 2 ? kWhite : Color(0.88f, 0.12f, 0.10f, 1), {0.5f, 0.55f, 0.4f}, TranslationMatrix({-1.25f + 0.5f * i, 0.75f, 0}));
         }
-        for (const float x : {-1.3f, 1.3f}) Box(b, kDark, {0.15f, 0.5f, 0.6f}, At({x, 0.25f, 0}));
+        for (const float x : {-1.3f, 1.3f}) Box(b, kDark, {0.15f, 0.5f, 0.6f}, TranslationMatrix({x, 0.25f, 0}));
       });
     case HurdleKind::Cone:
       return Cached("Hurdle cone", [](MeshBuilder& b) {
-        Box(b, Color(0.95f, 0.38f, 0.05f, 1), {0.6f, 0.06f, 0.6f}, At({0, 0.03f, 0}));
-        Frustum(b, Color(0.98f, 0.42f, 0.06f, 1), 0.27f, 0.04f, 0.84f, 12, At({0, 0.06f, 0}));
-        Frustum(b, kWhite, 0.17f, 0.13f, 0.14f, 12, At({0, 0.45f, 0}));
+        Box(b, Color(0.95f, 0.38f, 0.05f, 1), {0.6f, 0.06f, 0.6f}, TranslationMatrix({0, 0.03f, 0}));
+        Frustum(b, Color(0.98f, 0.42f, 0.06f, 1), 0.27f, 0.04f, 0.84f, 12, TranslationMatrix({0, 0.06f, 0}));
+        Frustum(b, kWhite, 0.17f, 0.13f, 0.14f, 12, TranslationMatrix({0, 0.45f, 0}));
       });
     case HurdleKind::Crate:
       return Cached("Hurdle crate", [](MeshBuilder& b) {
-        Box(b, Color(0.70f, 0.50f, 0.26f, 1), {1.36f, 1.36f, 1.36f}, At({0, 0.7f, 0}));
+        Box(b, Color(0.70f, 0.50f, 0.26f, 1), {1.36f, 1.36f, 1.36f}, TranslationMatrix({0, 0.7f, 0}));
         const Color edge(0.45f, 0.30f, 0.15f, 1);
         for (const float y : {0.05f, 1.35f}) {
-          for (const float z : {-0.67f, 0.67f}) Box(b, edge, {1.42f, 0.14f, 0.06f}, At({0, y, z}));
-          for (const float x : {-0.67f, 0.67f}) Box(b, edge, {0.06f, 0.14f, 1.42f}, At({x, y, 0}));
+          for (const float z : {-0.67f, 0.67f}) Box(b, edge, {1.42f, 0.14f, 0.06f}, TranslationMatrix({0, y, z}));
+          for (const float x : {-0.67f, 0.67f}) Box(b, edge, {0.06f, 0.14f, 1.42f}, TranslationMatrix({x, y, 0}));
         }
-        for (const float z : {-0.69f, 0.69f}) Box(b, edge, {0.14f, 1.7f, 0.04f}, Turned({0, 0.7f, z}, 45, {0, 0, 1}));
+        for (const float z : {-0.69f, 0.69f}) Box(b, edge, {0.14f, 1.7f, 0.04f}, TurnedMatrix({0, 0.7f, z}, 45, {0, 0, 1}));
       });
   }
   return nullptr;
@@ -271,17 +269,17 @@ std::shared_ptr<engine::Mesh> CourseProps::Hurdle(HurdleKind kind) {
 
 std::shared_ptr<engine::Mesh> CourseProps::Coin() {
   return Cached("Coin", [](MeshBuilder& b) {
-    Cylinder(b, Color(1.0f, 0.80f, 0.18f, 1), 0.55f, 0.14f, Turned({0, 0, 0}, 90, {1, 0, 0}), 18);
-    Cylinder(b, Color(1.0f, 0.92f, 0.45f, 1), 0.32f, 0.18f, Turned({0, 0, 0}, 90, {1, 0, 0}), 14);
+    Cylinder(b, Color(1.0f, 0.80f, 0.18f, 1), 0.55f, 0.14f, TurnedMatrix({0, 0, 0}, 90, {1, 0, 0}), 18);
+    Cylinder(b, Color(1.0f, 0.92f, 0.45f, 1), 0.32f, 0.18f, TurnedMatrix({0, 0, 0}, 90, {1, 0, 0}), 14);
   });
 }
 
 std::shared_ptr<engine::Mesh> CourseProps::Nitro() {
   return Cached("Nitro", [](MeshBuilder& b) {
     Cylinder(b, Color(0.10f, 0.35f, 0.95f, 1), 0.36f, 1.1f, Matrix4(1.0f), 14);
-    Cylinder(b, kWhite, 0.37f, 0.18f, At({0, 0.15f, 0}), 14);
-    Frustum(b, kSteel, 0.3f, 0.12f, 0.25f, 12, At({0, 0.55f, 0}));
-    Box(b, Color(0.85f, 0.12f, 0.10f, 1), {0.2f, 0.14f, 0.14f}, At({0, 0.86f, 0}));
+    Cylinder(b, kWhite, 0.37f, 0.18f, TranslationMatrix({0, 0.15f, 0}), 14);
+    Frustum(b, kSteel, 0.3f, 0.12f, 0.25f, 12, TranslationMatrix({0, 0.55f, 0}));
+    Box(b, Color(0.85f, 0.12f, 0.10f, 1), {0.2f, 0.14f, 0.14f}, TranslationMatrix({0, 0.86f, 0}));
   });
 }
 
@@ -289,7 +287,7 @@ std::shared_ptr<engine::Mesh> CourseProps::NitroRing() {
   return Cached("Nitro ring", [](MeshBuilder& b) {
     for (int i = 0; i < 16; ++i) {
       const float a = 360.0f * static_cast<float>(i) / 16;
-      Box(b, Color(0.3f, 0.85f, 1.0f, 1), {0.42f, 0.06f, 0.1f}, Turned({0, 0, 0}, a, {0, 1, 0}) * At({0, 0, 1.1f}));
+      Box(b, Color(0.3f, 0.85f, 1.0f, 1), {0.42f, 0.06f, 0.1f}, TurnedMatrix({0, 0, 0}, a, {0, 1, 0}) * TranslationMatrix({0, 0, 1.1f}));
     }
   });
 }
@@ -297,20 +295,20 @@ std::shared_ptr<engine::Mesh> CourseProps::NitroRing() {
 std::shared_ptr<engine::Mesh> CourseProps::GatePosts(float width) {
   MeshBuilder b;
   for (const float x : {-width * 0.5f - 0.8f, width * 0.5f + 0.8f}) {
-    Box(b, Color::white, {0.7f, 7.0f, 0.7f}, At({x, 3.5f, 0}));
+    Box(b, Color::white, {0.7f, 7.0f, 0.7f}, TranslationMatrix({x, 3.5f, 0}));
   }
   return b.Build("Gate posts");
 }
 
 std::shared_ptr<engine::Mesh> CourseProps::Banner(float width) {
   MeshBuilder b;
-  b.AddBox({width + 2.3f, 1.5f, 0.3f}, At({0, 6.4f, 0}));
+  b.AddBox({width + 2.3f, 1.5f, 0.3f}, TranslationMatrix({0, 6.4f, 0}));
   return b.Build("Banner");
 }
 
 std::shared_ptr<engine::Mesh> CourseProps::FinishLine(float width) {
   MeshBuilder b;
-  b.AddPlane({width, 1.6f}, 1, 1, At({0, 0.02f, 0}));
+  b.AddPlane({width, 1.6f}, 1, 1, TranslationMatrix({0, 0.02f, 0}));
   return b.Build("Finish line");
 }
 
@@ -321,14 +319,14 @@ std::shared_ptr<engine::Mesh> CourseProps::PortalRing(float radius) {
   for (int i = 0; i < n; ++i) {
     const float a = 360.0f * static_cast<float>(i) / n;
     const Color c = i % 2 ? Color(0.75f, 0.35f, 1.0f, 1) : Color(0.35f, 0.9f, 1.0f, 1);
-    Box(b, c, {piece, 0.45f, 0.45f}, Turned({0, 0, 0}, a, {0, 0, 1}) * At({0, radius, 0}));
+    Box(b, c, {piece, 0.45f, 0.45f}, TurnedMatrix({0, 0, 0}, a, {0, 0, 1}) * TranslationMatrix({0, radius, 0}));
   }
   return b.Build("Portal ring");
 }
 
 std::shared_ptr<engine::Mesh> CourseProps::PortalDisc(float radius) {
   MeshBuilder b;
-  b.AddCylinder(radius, 0.05f, 28, Turned({0, 0, 0}, 90, {1, 0, 0}));
+  b.AddCylinder(radius, 0.05f, 28, TurnedMatrix({0, 0, 0}, 90, {1, 0, 0}));
   return b.Build("Portal disc");
 }
 
@@ -352,9 +350,9 @@ std::shared_ptr<engine::Mesh> CourseProps::BoosterArch(const Vector3& size) {
   MeshBuilder b;
   const float floor = -size.y * 0.5f, z = -size.z * 0.5f;
   const Color glow(1.0f, 0.55f, 0.08f, 1);
-  for (const float x : {-size.x * 0.5f, size.x * 0.5f}) Box(b, glow, {0.3f, 3.4f, 0.3f}, At({x, floor + 1.7f, z}));
-  Box(b, glow, {size.x + 0.3f, 0.3f, 0.3f}, At({0, floor + 3.4f, z}));
-  Box(b, Color(1.0f, 0.9f, 0.4f, 1), {size.x - 0.4f, 0.12f, 0.12f}, At({0, floor + 3.05f, z}));
+  for (const float x : {-size.x * 0.5f, size.x * 0.5f}) Box(b, glow, {0.3f, 3.4f, 0.3f}, TranslationMatrix({x, floor + 1.7f, z}));
+  Box(b, glow, {size.x + 0.3f, 0.3f, 0.3f}, TranslationMatrix({0, floor + 3.4f, z}));
+  Box(b, Color(1.0f, 0.9f, 0.4f, 1), {size.x - 0.4f, 0.12f, 0.12f}, TranslationMatrix({0, floor + 3.05f, z}));
   return b.Build("Booster arch");
 }
 

@@ -1,7 +1,5 @@
 #include "game/content/vehicles/VehicleBodyMesh.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/render/MeshBuilder.h"
 
 namespace game {
@@ -10,26 +8,22 @@ namespace {
 using engine::Color;
 using engine::Matrix4;
 using engine::MeshBuilder;
+using engine::TranslationMatrix;
+using engine::TurnedMatrix;
 using engine::Vector3;
 
-constexpr float kPi = 3.14159265f;
 const Color kGlass(0.10f, 0.14f, 0.20f, 1), kBlack(0.07f, 0.07f, 0.08f, 1), kChrome(0.75f, 0.77f, 0.80f, 1),
     kTyre(0.09f, 0.09f, 0.10f, 1);
 
-Matrix4 At(const Vector3& p) { return glm::translate(Matrix4(1.0f), p); }
-Matrix4 Turned(const Vector3& p, float degrees, const Vector3& axis) {
-  return glm::rotate(At(p), degrees * kPi / 180.0f, axis);
-}
-
 void Box(MeshBuilder& b, const Color& c, const Vector3& size, const Vector3& centre) {
   b.vertexColor = c;
-  b.AddBox(size, At(centre));
+  b.AddBox(size, TranslationMatrix(centre));
 }
 
 // A slanted face: a wedge `size` rising towards -Z (a windscreen) or +Z.
 void Slant(MeshBuilder& b, const Color& c, const Vector3& size, const Vector3& centre, bool risesBackwards) {
   b.vertexColor = c;
-  b.AddWedge(size, risesBackwards ? Turned(centre, 180, {0, 1, 0}) : At(centre));
+  b.AddWedge(size, risesBackwards ? TurnedMatrix(centre, 180, {0, 1, 0}) : TranslationMatrix(centre));
 }
 
 // Chassis with a cabin on it: the usual car, from its proportions.
@@ -82,7 +76,7 @@ void Buggy(MeshBuilder& b, const VehicleTemplateStyle& s) {
     Box(b, s.trim, {0.08f, cageTop - 0.7f, 0.08f}, {x, (cageTop + 0.7f) * 0.5f, -0.55f});
     Box(b, s.trim, {0.08f, 0.08f, 1.35f}, {x, cageTop, 0.1f});
     b.vertexColor = s.trim;
-    b.AddBox({0.08f, 0.08f, 1.3f}, Turned({x, 1.35f, 0.95f}, -55, {1, 0, 0}));
+    b.AddBox({0.08f, 0.08f, 1.3f}, TurnedMatrix({x, 1.35f, 0.95f}, -55, {1, 0, 0}));
   }
   Box(b, s.trim, {W * 0.7f, 0.08f, 0.08f}, {0, cageTop, -0.55f});
   Box(b, s.trim, {W * 0.7f, 0.08f, 0.08f}, {0, cageTop, 0.75f});
@@ -164,7 +158,7 @@ std::shared_ptr<engine::Mesh> VehicleBodyMesh::Body(const VehicleTemplateStyle& 
       Box(b, s.trim, {s.width * 1.01f, 0.42f, 1.9f}, {0, floor + 0.48f, -0.1f});  // the doors
       BullBar(b, s, floor);
       b.vertexColor = kTyre;
-      b.AddCylinder(0.36f, 0.22f, 16, Turned({0, floor + 0.8f, -s.length * 0.5f - 0.12f}, 90, {1, 0, 0}));
+      b.AddCylinder(0.36f, 0.22f, 16, TurnedMatrix({0, floor + 0.8f, -s.length * 0.5f - 0.12f}, 90, {1, 0, 0}));
       for (const float x : {-0.6f, 0.6f}) Box(b, kBlack, {0.06f, 0.06f, 2.2f}, {x, RoofHeight(s) + 0.06f, -0.55f});
       break;
     case VehicleShape::PoliceSedan:
@@ -212,14 +206,14 @@ std::shared_ptr<engine::Mesh> VehicleBodyMesh::Wheel(const VehicleTemplateStyle&
   MeshBuilder b;
   const float r = s.wheelRadius;
   const float w = s.shape == VehicleShape::Monster ? r * 0.9f : s.shape == VehicleShape::Buggy ? r * 0.75f : r * 0.62f;
-  const Matrix4 axle = Turned({0, 0, 0}, 90, {0, 0, 1});
+  const Matrix4 axle = TurnedMatrix({0, 0, 0}, 90, {0, 0, 1});
   b.vertexColor = kTyre;
   b.AddCylinder(r, w, 20, axle);
   b.vertexColor = s.shape == VehicleShape::Muscle || s.shape == VehicleShape::Monster ? kChrome : Color(0.55f, 0.56f, 0.6f, 1);
   b.AddCylinder(r * 0.62f, w + 0.02f, 14, axle);
   // Spokes, so the turning shows.
   b.vertexColor = kBlack;
-  for (int i = 0; i < 3; ++i) b.AddBox({w + 0.04f, r * 1.1f, r * 0.12f}, Turned({0, 0, 0}, 60.0f * i, {1, 0, 0}));
+  for (int i = 0; i < 3; ++i) b.AddBox({w + 0.04f, r * 1.1f, r * 0.12f}, TurnedMatrix({0, 0, 0}, 60.0f * i, {1, 0, 0}));
   return b.Build("Vehicle wheel " + s.name);
 }
 
