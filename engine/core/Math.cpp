@@ -13,10 +13,11 @@ Matrix4 TurnedMatrix(const Vector3& p, float degrees, const Vector3& axis) {
 }
 
 Quaternion EulerDegrees(float x, float y, float z) {
-  const Quaternion qx = glm::angleAxis(glm::radians(x), Vector3(1, 0, 0));
-  const Quaternion qy = glm::angleAxis(glm::radians(y), Vector3(0, 1, 0));
-  const Quaternion qz = glm::angleAxis(glm::radians(z), Vector3(0, 0, 1));
-  return qy * qx * qz;
+  // Most turns are about one axis; a zero angle's factor is the identity.
+  Quaternion q = y != 0.0f ? glm::angleAxis(glm::radians(y), Vector3(0, 1, 0)) : IdentityRotation();
+  if (x != 0.0f) q = q * glm::angleAxis(glm::radians(x), Vector3(1, 0, 0));
+  if (z != 0.0f) q = q * glm::angleAxis(glm::radians(z), Vector3(0, 0, 1));
+  return q;
 }
 
 Vector3 ToEulerDegrees(const Quaternion& q) {
