@@ -1,7 +1,6 @@
 #include "app/LevelLaunch.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/SceneManager.h"
 #include "game/content/GamePlayScene.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameCatalogue.h"
@@ -59,11 +58,9 @@ void LevelLaunch::Start(const AppOptions& options) {
                             std::to_string(options.levelNumber) + "; staying in the menu");
     return;
   }
-  levels->currentSelectedLevel = level;
-  data->currentGameMode = type;
   engine::Debug::Log("--level " + options.levelList + ":" + std::to_string(options.levelNumber) + ": playing '" +
-                     levels->currentSelectedLevel->levelTemplate + "'");
-  engine::SceneManager::LoadScene(game::GamePlayScene::kName);
+                     level->levelTemplate + "'");
+  game::GamePlayScene::Play(level, type);
 }
 
 }  // namespace app

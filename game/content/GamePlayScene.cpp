@@ -11,10 +11,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -29,7 +31,11 @@
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/PedalControl.h"
 #include "engine/vehicle/SteeringWheel.h"
+#include "game/content/GameContent.h"
+#include "game/content/SceneUi.h"
 #include "game/content/course/Course.h"
+#include "game/data/AppDataManager.h"
+#include "game/data/LevelsManager.h"
 #include "game/framework/GUIManager.h"
 #include "game/framework/KTScreen.h"
 #include "game/gameplay/Autopilot.h"
@@ -194,59 +200,13 @@ Cameras BuildCameras() {
 
 // ---- canvas -----------------------------------------------------------------------
 
-// An element anchored at `anchor` of its parent (0..1 each way), offset by
-// `position` canvas units, with an image of `colour` when given.
-GameObject* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                    const Color* colour) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  auto* rect = static_cast<RectTransform*>(go->transform());
-  rect->anchorMin(anchor);
-  rect->anchorMax(anchor);
-  rect->sizeDelta(size);
-  rect->anchoredPosition(position);
-  if (colour) go->AddComponent<engine::Image>()->color = *colour;
-  return go;
-}
-
-// An element covering its whole parent.
-GameObject* Covering(const std::string& name, Transform* parent) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  auto* rect = static_cast<RectTransform*>(go->transform());
-  rect->anchorMin({0, 0});
-  rect->anchorMax({1, 1});
-  rect->sizeDelta({0, 0});
-  return go;
-}
-
-GameObject* Stretched(const std::string& name, Transform* parent, const Color& colour) {
-  GameObject* go = Covering(name, parent);
-  go->AddComponent<engine::Image>()->color = colour;
-  return go;
-}
-
-void Label(GameObject* on, const std::string& text, int size) {
-  auto* label = Covering("Text", on->transform())->AddComponent<engine::Text>();
-  label->font = engine::Resources::LoadFont("fonts/DejaVuSans-Bold");
-  label->fontSize = size;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  label->text(text);
-}
-
-GameObject* Panel(Transform* canvas, const std::string& name, KTScreenName screenName, bool first) {
-  GameObject* panel = Covering(name, canvas);
-  auto* screen = panel->AddComponent<KTScreen>();
-  screen->screenName = screenName;
-  screen->fullScreen = true;
-  screen->firstScreen = first;
-  return panel;
-}
+using Ui = SceneUi;
 
 engine::Ref<engine::PedalControl> Pedal(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                                         Vector2 size, const std::string& text) {
   const Color colour(0.1f, 0.12f, 0.16f, 0.55f);
-  GameObject* go = Element(name, parent, anchor, position, size, &colour);
-  Label(go, text, 40);
+  GameObject* go = Ui::Element(name, parent, anchor, position, size, &colour);
+  Ui::Label(go, text, 40);
   return engine::Ref<engine::PedalControl>(go->AddComponent<engine::PedalControl>());
 }
 
@@ -254,28 +214,28 @@ engine::Ref<engine::PedalControl> Pedal(const std::string& name, Transform* pare
 // steering method, the boost button over its nitro gauge, the brake button,
 // and the drag area behind them all with its hint.
 void BuildHud(Transform* canvas, GameManager& run, const Cameras& cameras) {
-  GameObject* hud = Panel(canvas, "HUD", KTScreenName::Hud, /*first=*/true);
+  GameObject* hud = Ui::Panel(canvas, "HUD", KTScreenName::Hud, /*first=*/true);
   Transform* t = hud->transform();
   const Vector2 lowLeft(0, 0), lowRight(1, 0);
 
-  GameObject* area = Stretched("DragArea", t, Color::clear);
+  GameObject* area = Ui::Stretched("DragArea", t, Color::clear);
   area->AddComponent<DragArea>();
   const Color hintColour(1, 1, 1, 0.35f);
-  GameObject* hint = Element("DragHand", t, {0.5f, 0.5f}, {0, -300}, {460, 90}, &hintColour);
+  GameObject* hint = Ui::Element("DragHand", t, {0.5f, 0.5f}, {0, -300}, {460, 90}, &hintColour);
   hint->GetComponent<engine::Image>()->raycastTarget = false;
-  Label(hint, "Drag to look around", 36);
+  Ui::Label(hint, "Drag to look around", 36);
   run.dragHand = engine::Ref<engine::Image>(hint->GetComponent<engine::Image>());
 
   auto* controls = hud->AddComponent<engine::MobileControls>();
   controls->leftButton = Pedal("Pedal_Left", t, lowLeft, {150, 150}, {200, 200}, "<");
   controls->rightButton = Pedal("Pedal_Right", t, lowLeft, {390, 150}, {200, 200}, ">");
   const Color wheelColour(0.1f, 0.12f, 0.16f, 0.5f);
-  GameObject* wheel = Element("SteeringWheel", t, lowLeft, {300, 250}, {380, 380}, &wheelColour);
-  Label(wheel, "O", 120);
+  GameObject* wheel = Ui::Element("SteeringWheel", t, lowLeft, {300, 250}, {380, 380}, &wheelColour);
+  Ui::Label(wheel, "O", 120);
   controls->steeringWheel = engine::Ref<engine::SteeringWheel>(wheel->AddComponent<engine::SteeringWheel>());
-  GameObject* stick = Element("Joystick", t, lowLeft, {300, 250}, {300, 300}, &wheelColour);
+  GameObject* stick = Ui::Element("Joystick", t, lowLeft, {300, 250}, {300, 300}, &wheelColour);
   const Color knobColour(1, 1, 1, 0.6f);
-  GameObject* knob = Element("Knob", stick->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110}, &knobColour);
+  GameObject* knob = Ui::Element("Knob", stick->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110}, &knobColour);
   knob->GetComponent<engine::Image>()->raycastTarget = false;
   auto* joystick = stick->AddComponent<engine::Joystick>();
   joystick->knob = engine::Ref<Transform>(knob->transform());
@@ -285,16 +245,16 @@ void BuildHud(Transform* canvas, GameManager& run, const Cameras& cameras) {
 
   const Color gaugeBack(0.05f, 0.05f, 0.08f, 0.7f);
   const Color gaugeFill(0.2f, 0.75f, 1, 1);
-  GameObject* gauge = Element("NitroGauge", t, lowRight, {-260, 690}, {420, 40}, &gaugeBack);
-  GameObject* fill = Element("Fill", gauge->transform(), {0.5f, 0.5f}, {0, 0}, {410, 30}, &gaugeFill);
+  GameObject* gauge = Ui::Element("NitroGauge", t, lowRight, {-260, 690}, {420, 40}, &gaugeBack);
+  GameObject* fill = Ui::Element("Fill", gauge->transform(), {0.5f, 0.5f}, {0, 0}, {410, 30}, &gaugeFill);
   auto* fillImage = fill->GetComponent<engine::Image>();
   fillImage->type = engine::Image::Type::Filled;
   fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
   fillImage->raycastTarget = false;
 
   const Color boostColour(0.95f, 0.45f, 0.1f, 0.85f);
-  GameObject* boost = Element("Button_Boost", t, lowRight, {-170, 500}, {230, 230}, &boostColour);
-  Label(boost, "NITRO", 44);
+  GameObject* boost = Ui::Element("Button_Boost", t, lowRight, {-170, 500}, {230, 230}, &boostColour);
+  Ui::Label(boost, "NITRO", 44);
   boost->AddComponent<engine::Button>();
   boost->AddComponent<engine::AudioSource>(engine::Resources::LoadAudioClip("sounds/nitro_whoosh"),
                                            /*playOnAwake=*/false, /*loop=*/false);
@@ -306,28 +266,48 @@ void BuildHud(Transform* canvas, GameManager& run, const Cameras& cameras) {
   booster->motionBlureCamera = engine::Ref<engine::Camera>(cameras.main);
 
   const Color brakeColour(0.8f, 0.15f, 0.15f, 0.85f);
-  GameObject* brakeButton = Element("Button_Brake", t, lowRight, {-420, 400}, {190, 190}, &brakeColour);
-  Label(brakeButton, "BRAKE", 36);
+  GameObject* brakeButton = Ui::Element("Button_Brake", t, lowRight, {-420, 400}, {190, 190}, &brakeColour);
+  Ui::Label(brakeButton, "BRAKE", 36);
   auto* brake = brakeButton->AddComponent<BrakeController>();
   auto* button = brakeButton->AddComponent<engine::Button>();
   button->onPointerDown.AddListener([brake] { brake->BrakePressed(); }, brake);
   button->onPointerUp.AddListener([brake] { brake->BrakeReleased(); }, brake);
 }
 
-// Stand-ins for the level end screens: their screen names and a title, so a
-// run can be won and failed; the screens themselves take their place.
+// Stand-ins for the level end screens: their screen names, a title and a
+// way on (back to the menu, the next level or another go), so a run can be
+// won and failed; the screens themselves take their place.
 void BuildEndPanels(Transform* canvas) {
+  auto toMenu = [] { engine::SceneManager::LoadScene(GameContent::kFirstScene); };
+  auto again = [](bool next) {
+    LevelsManager* levels = LevelsManager::Instance();
+    AppDataManager* data = AppDataManager::Instance();
+    if (!levels || !data) return;
+    const LevelType mode = data->currentGameMode;
+    LevelRef level = levels->currentSelectedLevel;
+    if (next && mode != LevelType::FREE) level = levels->GetNextLevel(mode);
+    if (next && mode == LevelType::FREE) level = levels->GetRandomFreeLevel();
+    GamePlayScene::Play(level, mode);
+  };
   const struct {
     const char* name;
     KTScreenName screen;
     const char* title;
     Color colour;
-  } panels[] = {{"Win", KTScreenName::Win, "LEVEL COMPLETE", Color(0.05f, 0.25f, 0.1f, 0.8f)},
-                {"Revive", KTScreenName::Revive, "CRASHED", Color(0.3f, 0.05f, 0.05f, 0.8f)}};
+    const char* onward;
+    bool next;
+  } panels[] = {{"Win", KTScreenName::Win, "LEVEL COMPLETE", Color(0.05f, 0.25f, 0.1f, 0.8f), "NEXT", true},
+                {"Revive", KTScreenName::Revive, "CRASHED", Color(0.3f, 0.05f, 0.05f, 0.8f), "RETRY", false}};
+  const Color buttonColour(0.1f, 0.12f, 0.16f, 0.9f);
   for (const auto& p : panels) {
-    GameObject* panel = Panel(canvas, p.name, p.screen, false);
-    GameObject* back = Stretched("Background", panel->transform(), p.colour);
-    Label(back, p.title, 110);
+    GameObject* panel = Ui::Panel(canvas, p.name, p.screen, false);
+    GameObject* back = Ui::Stretched("Background", panel->transform(), p.colour);
+    Ui::Label(back, p.title, 110);
+    Ui::LabelledButton("Button_Menu", back->transform(), {0.5f, 0.5f}, {-230, -250}, {380, 130}, buttonColour,
+                       "MENU", toMenu);
+    const bool next = p.next;
+    Ui::LabelledButton(std::string("Button_") + p.onward, back->transform(), {0.5f, 0.5f}, {230, -250},
+                       {380, 130}, buttonColour, p.onward, [again, next] { again(next); });
   }
 }
 
@@ -396,6 +376,21 @@ void GamePlayScene::Build() {
   BuildHud(canvas->transform(), *run, cameras);
   BuildEndPanels(canvas->transform());
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
+}
+
+bool GamePlayScene::Play(const LevelRef& level, LevelType mode) {
+  LevelsManager* levels = LevelsManager::Instance();
+  AppDataManager* data = AppDataManager::Instance();
+  if (!levels || !data || !level) {
+    engine::Debug::LogError(std::string("Play: ") + (!level ? "no level to play" : "the menu's managers are missing") +
+                            "; staying here");
+    return false;
+  }
+  levels->currentSelectedLevel = level;
+  data->currentGameMode = mode;
+  engine::Debug::Log("Playing '" + level->levelTemplate + "'");
+  engine::SceneManager::LoadScene(kName);
+  return true;
 }
 
 }  // namespace game

@@ -5,13 +5,20 @@
 // cinematic fly-by camera, the finish camera, the environment, the run's
 // position marker, and the canvas with its screens: the HUD with the
 // on-screen driving controls, the boost and brake buttons, the nitro gauge,
-// the drag area and its hint, and plain Win and Revive panels.
+// the drag area and its hint, and plain Win and Revive panels (back to the
+// menu, on to the next level, another go).
+#include "game/data/Level.h"
+#include "game/data/LevelType.h"
+
 namespace game {
 
 class GamePlayScene {
  public:
   static constexpr const char* kName = "GamePlay";
   static void Build();
+  // Selects `level` in mode `mode` and loads this scene to play it; false
+  // (one log line, nothing changed) without the menu's managers or a level.
+  static bool Play(const LevelRef& level, LevelType mode);
 };
 
 }  // namespace game

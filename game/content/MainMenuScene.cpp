@@ -7,7 +7,9 @@
 #include "game/ads/KTAdUnitsImplementation.h"
 #include "game/ads/KTAdsManager.h"
 #include "game/ads/KTPlacementsImplementation.h"
+#include "game/content/GamePlayScene.h"
 #include "game/content/RatingPopUpLayout.h"
+#include "game/content/SceneUi.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
 #include "game/data/GameCatalogue.h"
@@ -25,6 +27,27 @@
 namespace game {
 
 using engine::GameObject;
+
+namespace {
+
+// Until the menu's own screens are there: the game's name and a way into
+// the next Easy level, so a player who starts the game can play.
+void BuildMenuStandIn(engine::Transform* panel) {
+  GameObject* back = SceneUi::Stretched("Background", panel, engine::Color(0.16f, 0.42f, 0.72f, 1));
+  const engine::Color titleBand(0.05f, 0.08f, 0.14f, 0.55f);
+  GameObject* title = SceneUi::Element("Title", back->transform(), {0.5f, 0.5f}, {0, 220}, {1300, 240}, &titleBand);
+  SceneUi::Label(title, "NITRO RAMPS", 150);
+  SceneUi::LabelledButton("Button_Play", back->transform(), {0.5f, 0.5f}, {0, -160}, {520, 170},
+                          engine::Color(0.95f, 0.45f, 0.1f, 1), "PLAY", [] {
+                            LevelsManager* levels = LevelsManager::Instance();
+                            if (!levels) return;
+                            LevelRef level = levels->GetNextLevel(LevelType::EASY);
+                            if (!level) level = levels->easyLevels[0];
+                            GamePlayScene::Play(level, LevelType::EASY);
+                          });
+}
+
+}  // namespace
 
 void MainMenuScene::Build() {
   GameObject* managers = GameObject::Create("AppDataManager");
@@ -72,6 +95,7 @@ void MainMenuScene::Build() {
   screen->screenName = KTScreenName::Main;
   screen->fullScreen = true;
   screen->firstScreen = true;
+  BuildMenuStandIn(mainPanel->transform());
   RatingPopUpLayout::Build(canvas->transform());
   Screen_GameLoader::BuildPanel(canvas->transform());
 

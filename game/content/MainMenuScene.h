@@ -1,6 +1,7 @@
 #pragma once
 // The menu scene "MainMenu": the long-lived managers and the menu's canvas
-// with its screens.
+// with its screens; the main screen is a plain title with a PLAY button into
+// the next Easy level until the menu's own screens take its place.
 namespace game {
 
 class MainMenuScene {

@@ -78,3 +78,23 @@ TEST_F(LevelLaunchTest, TheAutopilotSwitchIsAScriptCommandToo) {
 }
 
 }  // namespace
+
+TEST_F(LevelLaunchTest, TheMenuAndTheEndPanelsLeadFromRunToRun) {
+  const gameprocess::Result r = Run("--autopilot",
+                                    "tap Button_Play\n"
+                                    "frames 2\n"
+                                    "expect scene GamePlay\n"
+                                    "expect log ^Playing 'easy_01'$\n"
+                                    "wait 30\n"
+                                    "expect screen Win\n"
+                                    "tap Button_NEXT\n"
+                                    "frames 2\n"
+                                    "expect log ^Playing 'easy_02'$\n"
+                                    "expect screen Hud\n"
+                                    "wait 30\n"
+                                    "expect screen Win\n"
+                                    "tap Button_Menu\n"
+                                    "frames 2\n"
+                                    "expect scene MainMenu\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+}
