@@ -75,3 +75,27 @@ TEST_F(WindowedAppTest, HeadlessRunsSkipScreenshotsAndUnknownScenesStopTheStart)
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.output.find("no scene 'NoSuchScene'"), std::string::npos) << r.output;
 }
+
+TEST_F(WindowedAppTest, WithoutADisplayTheGameSaysHowToRunAndStops) {
+  // SDL's last resort is its offscreen driver: nobody would see the game.
+  struct Unset {
+    const char* name;
+    std::string value;
+    bool had;
+  } vars[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+  for (Unset& v : vars) {
+    if (const char* old = std::getenv(v.name)) v.value = old, v.had = true;
+    unsetenv(v.name);
+  }
+  const auto r = gameprocess::Run("--data-dir " + (dir / "data").string() + " --frames 5");
+  for (const Unset& v : vars) {
+    if (v.had) setenv(v.name, v.value.c_str(), 1);
+  }
+  if (r.status == 0 && r.output.find("video driver offscreen") == std::string::npos) {
+    GTEST_SKIP() << "this machine has a display SDL finds without DISPLAY: " << r.output;
+  }
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Xvfb"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Debug.h"
 #include "engine/render/gl/GlApi.h"
 
@@ -23,6 +26,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
   w->videoStarted_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   w->videoDriver_ = driver ? driver : "";
+  // SDL falls back on its offscreen driver when it finds no display; a game
+  // nobody can see is only wanted when asked for by name.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (w->videoDriver_ == "offscreen" && !(asked && std::string_view(asked) == "offscreen")) {
+    error = "no display found (DISPLAY is not set); run it under Xvfb (Xvfb :99 & DISPLAY=:99 scripts/run), "
+            "unseen with SDL_VIDEODRIVER=offscreen, or without a window";
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
