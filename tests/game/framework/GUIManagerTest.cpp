@@ -155,12 +155,13 @@ TEST_F(GUIManagerTest, UnknownScreensChangeNothing) {
 }
 
 TEST_F(GUIManagerTest, EachSceneLoadBringsItsOwnManager) {
-  GUIManager* first = Build([&] { Panel("MainMenu", KTScreenName::Main, true, true); });
+  // By reference, not address: the new manager may well reuse the old one's memory.
+  const Ref<GUIManager> first(Build([&] { Panel("MainMenu", KTScreenName::Main, true, true); }));
   world.LoadScene("UI");
   Frames(2);
   GUIManager* second = GUIManager::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  EXPECT_FALSE(first) << "the first scene's manager outlived its scene";
   EXPECT_EQ(second->CURRENTSCREENNAME(), KTScreenName::Main);
   EXPECT_EQ(FindObjectsOfType<GUIManager>().size(), 1u);
 }
