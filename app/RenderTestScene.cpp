@@ -137,8 +137,9 @@ void BuildWorld(const RenderTestScene::Options& options, RenderTestMotion& motio
   auto groundMat = Lit("Ground", Color(0.85f, 0.9f, 0.8f));
   groundMat->mainTexture = GroundTexture();
   groundMat->mainTextureScale = Vector2(30, 30);
-  // Nothing lies under the ground: it takes shadows but casts none.
-  MeshObject("Ground", MeshBuilder::Plane(Vector2(300, 300), 30, 30), groundMat, Vector3(0, 0, 0))
+  // Nothing lies under the ground: it takes shadows but casts none. Lit per
+  // pixel, a flat plane needs no more than its two triangles.
+  MeshObject("Ground", MeshBuilder::Plane(Vector2(300, 300)), groundMat, Vector3(0, 0, 0))
       ->GetComponent<MeshRenderer>()
       ->castShadows = false;
   auto roadMat = Lit("Road", Color::white);
@@ -177,7 +178,7 @@ void BuildWorld(const RenderTestScene::Options& options, RenderTestMotion& motio
   // Water and glass: the blended pass.
   auto water = std::make_shared<Material>("Water", ShaderKind::Water);
   water->color = Color(0.10f, 0.36f, 0.55f, 0.62f);
-  MeshObject("Pond", MeshBuilder::Plane(Vector2(26, 20), 8, 8), water, Vector3(-22, 0.12f, 22))
+  MeshObject("Pond", MeshBuilder::Plane(Vector2(26, 20)), water, Vector3(-22, 0.12f, 22))
       ->GetComponent<MeshRenderer>()
       ->castShadows = false;
   auto glass = std::make_shared<Material>("Glass", ShaderKind::Transparent);
@@ -193,6 +194,7 @@ void BuildWorld(const RenderTestScene::Options& options, RenderTestMotion& motio
   MeshObject("Cabin", MeshBuilder::Box(Vector3(1.8f, 0.7f, 2.2f)), Lit("Car Black", Color(0.08f, 0.08f, 0.1f)),
              Vector3(0, 1.5f, -0.2f), car->transform());
   const int lamps = std::max(0, options.pointLights);
+  const std::shared_ptr<Mesh> lensMesh = MeshBuilder::Box(Vector3(0.35f, 0.2f, 0.35f));  // one batch for all lenses
   for (int i = 0; i < lamps; ++i) {
     const bool red = i % 2 == 0;
     const Color glow = red ? Color(1, 0.08f, 0.05f) : Color(0.1f, 0.25f, 1);
@@ -203,8 +205,7 @@ void BuildWorld(const RenderTestScene::Options& options, RenderTestMotion& motio
     const float angle = static_cast<float>(i) / static_cast<float>(std::max(lamps, 1)) * 6.2832f;
     const Vector3 where = i < 4 ? Vector3(-0.6f + 0.4f * static_cast<float>(i), 1.95f, -0.2f)
                                 : Vector3(std::cos(angle) * 2.2f, 0.9f, std::sin(angle) * 3.0f);
-    GameObject* lamp = MeshObject("Lamp " + std::to_string(i), MeshBuilder::Box(Vector3(0.35f, 0.2f, 0.35f)), lens,
-                                  where, car->transform());
+    GameObject* lamp = MeshObject("Lamp " + std::to_string(i), lensMesh, lens, where, car->transform());
     lamp->GetComponent<MeshRenderer>()->castShadows = false;
     auto* pl = lamp->AddComponent<Light>();
     pl->type = LightType::Point;

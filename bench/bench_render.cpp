@@ -11,9 +11,12 @@
 // GPU done with it), at the default quality level and, with --all-levels,
 // at each of the six; also the CPU time a frame took over all threads (a
 // software renderer's workers included) and on the game's thread alone,
-// which vary less than wall times on a busy machine. Goals at the default
-// level on Mesa's llvmpipe with 15 cores: submission p50 <= 1.5 ms, whole
-// frame p50 <= 6.7 ms; the exit status is 3 when they are missed.
+// which vary less than wall times on a busy machine, and how many shadow
+// maps a frame drew. The still scene keeps its shadow map from frame to
+// frame; the "redrawn" row has it drawn every frame, as a moving camera
+// does. Goals at the default level on Mesa's llvmpipe with 15 cores, for
+// both rows: submission p50 <= 1.5 ms, whole frame p50 <= 6.7 ms; the exit
+// status is 3 when they are missed.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -51,6 +54,7 @@ struct Result {
   double submit50, submit99, frame50, frame99;
   double cpuPerFrame;       // all threads: the software renderer's workers included
   double mainCpuPerFrame;   // the game's own thread
+  double shadowMapsPerFrame;  // drawn afresh (an unchanged map is kept)
 };
 
 double ProcessCpuMs() {
@@ -74,6 +78,7 @@ Result Measure(World& world, SdlWindow& window, SdlEventPump& pump, GlRenderer& 
   }
   renderer.WaitForGpu();
   const double cpu0 = ProcessCpuMs(), main0 = ThreadCpuMs();
+  int shadowMaps = 0;
   for (int i = 0; i < frames; ++i) {
     const auto start = Clock::now();
     pump.Pump(world);
@@ -82,9 +87,11 @@ Result Measure(World& world, SdlWindow& window, SdlEventPump& pump, GlRenderer& 
     renderer.WaitForGpu();
     whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     submit.push_back(renderer.stats().submitMilliseconds);
+    shadowMaps += renderer.stats().shadowMapsDrawn;
   }
   return {Percentile(submit, 0.5), Percentile(submit, 0.99), Percentile(whole, 0.5), Percentile(whole, 0.99),
-          (ProcessCpuMs() - cpu0) / frames, (ThreadCpuMs() - main0) / frames};
+          (ProcessCpuMs() - cpu0) / frames, (ThreadCpuMs() - main0) / frames,
+          static_cast<double>(shadowMaps) / frames};
 }
 
 }  // namespace
@@ -146,18 +153,27 @@ int main(int argc, char** argv) {
     std::printf("GL_RENDERER: %s, video driver %s\n", renderer->rendererName().c_str(), window->videoDriver().c_str());
     std::printf("scene: %dx%d, %zu renderers, %zu lights, %d UI widgets\n", window->drawableWidth(),
                 window->drawableHeight(), pipeline.renderers().size(), pipeline.lights().size(), widgets);
-    std::printf("%-7s %-9s %8s %8s %8s %8s %8s %8s %6s %6s %9s\n", "level", "", "sub p50", "sub p99", "frm p50",
-                "frm p99", "cpu/frm", "main/frm", "draws", "parts", "shadowmap");
+    std::printf("%-7s %-9s %8s %8s %8s %8s %8s %8s %6s %6s %9s %8s %7s\n", "level", "", "sub p50", "sub p99", "frm p50",
+                "frm p99", "cpu/frm", "main/frm", "draws", "parts", "shadowmap", "maps/frm", "casters");
     for (int level = 0; level < kQualityLevelCount; ++level) {
       if (!allLevels && level != defaultLevel) continue;
       QualitySettings::SetQualityLevel(level);
-      const Result r = Measure(world, *window, pump, *renderer, frames);
-      const GlRenderer::Stats& s = renderer->stats();
-      std::printf("%-7d %-9s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %6d %6d %9d%s\n", level,
-                  QualitySettings::LevelName(level), r.submit50, r.submit99, r.frame50, r.frame99, r.cpuPerFrame,
-                  r.mainCpuPerFrame, s.drawCalls + s.uiDrawCalls, s.particles, s.shadowMapSize,
-                  level == defaultLevel ? "  (default)" : "");
-      if (level == defaultLevel && (r.submit50 > 1.5 || r.frame50 > 6.7)) status = 3;
+      // The scene stands still, so its shadow map is drawn once and kept. A
+      // moving camera or caster has it drawn every frame: measured too, at
+      // the default level, and held to the same goals.
+      for (const bool redraw : {false, true}) {
+        if (redraw && level != defaultLevel) continue;
+        renderer->shadowCache(!redraw);
+        const Result r = Measure(world, *window, pump, *renderer, frames);
+        const GlRenderer::Stats& s = renderer->stats();
+        std::printf("%-7d %-9s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %6d %6d %9d %8.2f %7d%s\n", level,
+                    redraw ? "redrawn" : QualitySettings::LevelName(level), r.submit50, r.submit99, r.frame50,
+                    r.frame99, r.cpuPerFrame, r.mainCpuPerFrame, s.drawCalls + s.uiDrawCalls, s.particles,
+                    s.shadowMapSize, r.shadowMapsPerFrame, s.shadowCasters,
+                    level == defaultLevel && !redraw ? "  (default)" : "");
+        if (level == defaultLevel && (r.submit50 > 1.5 || r.frame50 > 6.7)) status = 3;
+      }
+      renderer->shadowCache(true);
     }
     std::printf("milliseconds; goals at the default level: submission p50 <= 1.5, whole frame p50 <= 6.7%s\n",
                 status ? " (missed)" : " (met)");

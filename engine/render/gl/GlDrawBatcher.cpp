@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -13,7 +15,18 @@ bool SameGroup(const GlDrawBatcher::Batch& a, const GlDrawBatcher::Batch& b) {
   const Texture* ta = a.texture ? a.texture->get() : nullptr;
   const Texture* tb = b.texture ? b.texture->get() : nullptr;
   return a.mesh == b.mesh && a.subMesh == b.subMesh && a.program == b.program && ta == tb &&
-         a.mirrored == b.mirrored;
+         a.mirrored == b.mirrored && a.lamps == b.lamps;
+}
+
+// Whether any of the lamps reaches into `box`.
+bool LampsReach(const GlLightSet& lights, const Bounds& box) {
+  for (int i = 0; i < lights.pointCount; ++i) {
+    const Vector4& pr = lights.pointPositionRange[static_cast<size_t>(i)];
+    const Vector3 nearest = glm::clamp(Vector3(pr), box.min(), box.max());
+    const Vector3 d = nearest - Vector3(pr);
+    if (glm::dot(d, d) <= pr.w * pr.w) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -72,6 +85,8 @@ void GlDrawBatcher::Group(const Batch& batch, const GlInstance& instance) {
   for (Grouped& g : groups_) {
     if (SameGroup(g.batch, batch)) {
       g.members.push_back(index);
+      g.batch.boundsMin = glm::min(g.batch.boundsMin, batch.boundsMin);
+      g.batch.boundsMax = glm::max(g.batch.boundsMax, batch.boundsMax);
       return;
     }
   }
@@ -85,7 +100,7 @@ void GlDrawBatcher::Reset() {
   scratch_.clear();
 }
 
-void GlDrawBatcher::Build(const CameraFrame& frame) {
+void GlDrawBatcher::Build(const CameraFrame& frame, const GlLightSet* lights) {
   Reset();
   // Draws arrive ordered by queue; opaque runs are grouped, the rest kept in order.
   for (const CameraFrame::Draw& d : frame.draws) {
@@ -98,6 +113,16 @@ void GlDrawBatcher::Build(const CameraFrame& frame) {
     b.subMesh = d.subMesh;
     b.texture = d.material->mainTexture ? &d.material->mainTexture : nullptr;
     b.mirrored = glm::determinant(glm::mat3(d.localToWorld)) < 0;
+    const bool lit =
+        b.program == GlProgramId::Lit || b.program == GlProgramId::Transparent || b.program == GlProgramId::Water;
+    if (lit && lights && lights->pointCount > 0) {
+      const Bounds box = d.mesh->bounds().Transformed(d.localToWorld);
+      b.lamps = LampsReach(*lights, box);
+      if (b.lamps) {
+        b.boundsMin = box.min();
+        b.boundsMax = box.max();
+      }
+    }
     GlInstance instance;
     FillInstance(instance, d.localToWorld, d.material, !d.renderer || d.renderer->receiveShadows);
     if (b.pass != Pass::Opaque) {

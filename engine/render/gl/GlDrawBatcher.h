@@ -1,11 +1,12 @@
 #pragma once
 // Turns a camera's ordered draws into instanced batches. Opaque draws that
-// share a mesh, a sub-mesh, a surface shader, a texture and a facing are
-// drawn together in one instanced call, each instance carrying its own
-// matrices, colour, emission and texture offset; the batches keep the order
-// of their nearest member, so the world is still drawn roughly front to
-// back. Sky meshes, transparent and overlay draws stay one per batch, in
-// the order given (back to front), as blending needs.
+// share a mesh, a sub-mesh, a surface shader, a texture, a facing and
+// whether a lamp reaches them are drawn together in one instanced call,
+// each instance carrying its own matrices, colour, emission and texture
+// offset; the batches keep the order of their nearest member, so the world
+// is still drawn roughly front to back. Sky meshes, transparent and overlay
+// draws stay one per batch, in the order given (back to front), as
+// blending needs.
 //
 // Pure CPU work: the backend uploads instances() and issues batches().
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/render/CameraFrame.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlLightSet.h"
 #include "engine/render/gl/GlShaderLibrary.h"
 
 namespace engine {
@@ -43,11 +45,15 @@ class GlDrawBatcher {
     int subMesh = 0;
     const std::shared_ptr<Texture>* texture = nullptr;  // null: white
     bool mirrored = false;  // a negative-scale transform: faces wind the other way
+    bool lamps = false;     // some lamp reaches a member: drawn with the lamps' code
+    Vector3 boundsMin{0}, boundsMax{0};  // the members' box in the world (lamp batches only)
     int firstInstance = 0;
     int instanceCount = 0;
   };
 
-  void Build(const CameraFrame& frame);
+  // With `lights`, a draw whose world box no lamp's sphere touches goes in
+  // a batch that is drawn without the lamps' code.
+  void Build(const CameraFrame& frame, const GlLightSet* lights = nullptr);
   // Shadow casters: opaque meshes with castShadows, grouped by mesh and
   // facing alone; `draws` need only mesh, renderer, subMesh, localToWorld.
   void BuildShadowCasters(const std::vector<CameraFrame::Draw>& draws);

@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlMeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshFilter.h"
@@ -96,8 +99,50 @@ void GlMeshCache::Upload(Entry& e, const Mesh& source) {
   glBindVertexArray(0);
   e.revision = source.revision();
   e.subMeshes = source.subMeshes();
+  e.closed = ClosedSubMeshes(source);
   e.bytes = vertices.size() * sizeof(PackedVertex) + indices.size() * sizeof(uint32_t);
   ++uploads_;
+}
+
+std::vector<bool> GlMeshCache::ClosedSubMeshes(const Mesh& mesh) {
+  std::vector<bool> closed(mesh.subMeshes().size(), false);
+  const auto& positions = mesh.positions();
+  const auto& indices = mesh.indices();
+  if (positions.empty()) return closed;
+  // Corners that meet get one id: builders split vertices along hard edges
+  // and seams, and a seam's positions may differ in the last bits.
+  const Vector3 extent = mesh.bounds().size();
+  const float cell = std::max({extent.x, extent.y, extent.z, 1e-6f}) * 1e-5f;
+  std::unordered_map<uint64_t, uint32_t> ids;
+  std::vector<uint32_t> welded(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const Vector3& p = positions[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return closed;
+    auto q = [cell](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::llround(v / cell)) & 0x1FFFFF); };
+    const uint64_t key = q(p.x) | q(p.y) << 21 | q(p.z) << 42;
+    welded[i] = ids.emplace(key, static_cast<uint32_t>(ids.size())).first->second;
+  }
+  std::unordered_set<uint64_t> edges;
+  for (size_t s = 0; s < closed.size(); ++s) {
+    const Mesh::SubMesh& sub = mesh.subMeshes()[s];
+    if (sub.indexCount < 12 || sub.indexCount % 3 != 0) continue;  // a tetrahedron at least
+    edges.clear();
+    bool ok = true;
+    for (uint32_t t = sub.indexStart; ok && t + 2 < sub.indexStart + sub.indexCount; t += 3) {
+      const uint32_t a = welded[indices[t]], b = welded[indices[t + 1]], c = welded[indices[t + 2]];
+      if (a == b || b == c || c == a) continue;  // no area: a pole's sliver
+      for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        // One way once only: twice is a fold or a fin.
+        if (!edges.insert(static_cast<uint64_t>(from) << 32 | to).second) ok = false;
+      }
+    }
+    for (uint64_t edge : edges) {
+      if (!ok) break;
+      ok = edges.count(edge << 32 | edge >> 32) == 1;
+    }
+    closed[s] = ok;
+  }
+  return closed;
 }
 
 void GlMeshCache::Free(Entry& e) {

@@ -27,6 +27,10 @@ class GlMeshCache {
     GLuint indexBuffer = 0;
     uint64_t revision = 0;
     std::vector<Mesh::SubMesh> subMeshes;
+    // Per sub-mesh: its triangles close up into a solid (every edge shared
+    // by exactly two of them, wound opposite ways; positions that meet are
+    // one). The shadow pass draws only one side of a closed surface.
+    std::vector<bool> closed;
     size_t bytes = 0;
     std::weak_ptr<const Mesh> owner;
     bool owned = false;  // `owner` was known at upload
@@ -44,6 +48,8 @@ class GlMeshCache {
   // Frees entries whose mesh is gone or that went unused for a while.
   void Sweep(uint64_t frame);
   void Clear();
+  // See Entry::closed.
+  static std::vector<bool> ClosedSubMeshes(const Mesh& mesh);
 
   size_t size() const { return entries_.size(); }
   size_t bytes() const;

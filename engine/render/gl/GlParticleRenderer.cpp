@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlParticleRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Transform.h"
@@ -8,28 +9,25 @@
 namespace engine {
 
 GlParticleRenderer::GlParticleRenderer() {
-  const float corners[8] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &corners_);
-  glGenBuffers(1, &instances_);
+  glGenBuffers(1, &vertices_);
+  glGenBuffers(1, &indices_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, corners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, corner)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, positionSize)));
-  glVertexAttribDivisor(1, 1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, positionSize)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
-  glVertexAttribDivisor(2, 1);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);  // recorded in the vertex array
   glBindVertexArray(0);
 }
 
 GlParticleRenderer::~GlParticleRenderer() {
-  glDeleteBuffers(1, &corners_);
-  glDeleteBuffers(1, &instances_);
+  glDeleteBuffers(1, &vertices_);
+  glDeleteBuffers(1, &indices_);
   glDeleteVertexArrays(1, &vao_);
 }
 
@@ -46,23 +44,40 @@ int GlParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, 
   for (const auto& [distance, ps] : order_) {
     const Matrix4 toWorld = ps->simulationToWorld();
     for (const Particle& p : ps->particles()) {
-      if (scratch_.size() >= limit) break;
+      if (scratch_.size() / 4 >= limit) break;
       if (!(p.size > 0) || !(p.color.a > 0)) continue;
       const Vector3 w = Vector3(toWorld * Vector4(p.position, 1.0f));
-      scratch_.push_back({{w.x, w.y, w.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a}});
+      static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+      for (const auto& c : kCorners) {
+        scratch_.push_back({{c[0], c[1]}, {w.x, w.y, w.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a}});
+      }
     }
   }
   if (scratch_.empty()) return 0;
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  const size_t bytes = scratch_.size() * sizeof(Instance);
+  const size_t quads = scratch_.size() / 4;
+  glBindVertexArray(vao_);
+  if (quads > quadIndices_) {
+    // Two triangles a quad; 16-bit indices take 16384 quads.
+    quadIndices_ = std::min<size_t>(std::max(quads, quadIndices_ * 2), 16384);
+    std::vector<uint16_t> list;
+    list.reserve(quadIndices_ * 6);
+    for (size_t q = 0; q < quadIndices_; ++q) {
+      const auto v = static_cast<uint16_t>(q * 4);
+      for (const uint16_t k : {0, 1, 2, 0, 2, 3}) list.push_back(static_cast<uint16_t>(v + k));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(uint16_t)), list.data(),
+                 GL_STATIC_DRAW);
+  }
+  const size_t drawn = std::min(quads, quadIndices_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  const size_t bytes = drawn * 4 * sizeof(Vertex);
   // A fresh store each frame, so the driver need not wait for last frame's draw.
   capacity_ = std::max(bytes, capacity_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch_.data());
-  glBindVertexArray(vao_);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(scratch_.size()));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
-  return static_cast<int>(scratch_.size());
+  return static_cast<int>(drawn);
 }
 
 }  // namespace engine

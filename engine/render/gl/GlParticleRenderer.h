@@ -1,8 +1,10 @@
 #pragma once
-// Draws live particles as camera-facing soft discs, one instanced call for
-// all of them: systems far to near (so nearer smoke covers farther fire),
-// blended over the world and depth-tested against it without writing depth.
-// No more than the quality's particle budget is drawn.
+// Draws live particles as camera-facing soft discs, one call for all of
+// them: systems far to near (so nearer smoke covers farther fire), blended
+// over the world and depth-tested against it without writing depth. No more
+// than the quality's particle budget is drawn. Each particle is a quad of
+// four vertices rather than an instance: a software renderer sets up every
+// instance of a draw on its own, at a cost above that of the quad itself.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -24,15 +26,17 @@ class GlParticleRenderer {
   int Draw(const std::vector<const ParticleSystem*>& systems, const Vector3& eye, int budget);
 
  private:
-  struct Instance {
+  struct Vertex {
+    float corner[2];  // -0.5..0.5
     float positionSize[4];
     float color[4];
   };
   GLuint vao_ = 0;
-  GLuint corners_ = 0;
-  GLuint instances_ = 0;
-  size_t capacity_ = 0;
-  std::vector<Instance> scratch_;
+  GLuint vertices_ = 0;
+  GLuint indices_ = 0;
+  size_t capacity_ = 0;      // bytes in vertices_
+  size_t quadIndices_ = 0;   // quads indices_ holds
+  std::vector<Vertex> scratch_;
   std::vector<std::pair<float, const ParticleSystem*>> order_;
 };
 

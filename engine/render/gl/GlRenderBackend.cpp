@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -36,6 +38,56 @@ void SetFog(const GlShader& s, const Vector4& params, const Vector2& fade, const
   Uniform(s, "uFogParams", params);
   Uniform(s, "uFade", fade);
   Uniform(s, "uFogColor", color);
+}
+
+// The part of `viewport` (x, y, width, height in pixels) that the box
+// covers once projected; all of it when the box reaches behind the eye.
+glm::ivec4 Projected(const Vector3& lo, const Vector3& hi, const Matrix4& viewProjection, const glm::ivec4& viewport) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 8; ++i) {
+    const Vector4 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1);
+    const Vector4 clip = viewProjection * corner;
+    if (clip.w <= 1e-4f) return viewport;
+    x0 = std::min(x0, clip.x / clip.w), x1 = std::max(x1, clip.x / clip.w);
+    y0 = std::min(y0, clip.y / clip.w), y1 = std::max(y1, clip.y / clip.w);
+  }
+  auto px = [](float ndc, int origin, int size) {
+    return std::clamp(origin + static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * static_cast<float>(size))), origin,
+                      origin + size);
+  };
+  const int l = px(x0, viewport.x, viewport.z), r = px(x1, viewport.x, viewport.z) + 1;
+  const int b = px(y0, viewport.y, viewport.w), t = px(y1, viewport.y, viewport.w) + 1;
+  return {l, b, std::min(r, viewport.x + viewport.z) - l, std::min(t, viewport.y + viewport.w) - b};
+}
+
+// Whether `box`, swept along `sweep`, meets the view: it does not when the
+// box at both ends of the sweep is beyond the same plane.
+bool ShadowReaches(const Frustum& view, const Bounds& box, const Vector3& sweep) {
+  for (const Vector4& p : view.planes) {
+    const Vector3 n(p);
+    const float reach =
+        box.extents.x * std::fabs(n.x) + box.extents.y * std::fabs(n.y) + box.extents.z * std::fabs(n.z);
+    const float start = glm::dot(n, box.center) + p.w;
+    if (start < -reach && start + glm::dot(n, sweep) < -reach) return false;
+  }
+  return true;
+}
+
+// The parts of `outer` outside `inner` (both x, y, width, height), as up to
+// four rectangles.
+std::vector<glm::ivec4> Around(const glm::ivec4& inner, const glm::ivec4& outer) {
+  std::vector<glm::ivec4> parts;
+  const int ox1 = outer.x + outer.z, oy1 = outer.y + outer.w;
+  const int ix0 = std::clamp(inner.x, outer.x, ox1), ix1 = std::clamp(inner.x + inner.z, outer.x, ox1);
+  const int iy0 = std::clamp(inner.y, outer.y, oy1), iy1 = std::clamp(inner.y + inner.w, outer.y, oy1);
+  auto add = [&](int x0, int y0, int x1, int y1) {
+    if (x1 > x0 && y1 > y0) parts.emplace_back(x0, y0, x1 - x0, y1 - y0);
+  };
+  add(outer.x, outer.y, ox1, iy0);  // below
+  add(outer.x, iy1, ox1, oy1);      // above
+  add(outer.x, iy0, ix0, iy1);      // left
+  add(ix1, iy0, ox1, iy1);          // right
+  return parts;
 }
 
 void SetSky(const GlShader& s, const RenderSettings& settings, const GlLightSet& lights) {
@@ -134,14 +186,19 @@ void GlRenderBackend::ApplyQuality(const RenderSettings& s, const RenderTarget& 
   // A software renderer pays more for antialiasing or anisotropic filtering
   // than for the rest of the frame: those stay off there.
   const bool limit = software_ && softwareLimits_;
-  if (limit && !toldLimits_ && (s.antiAliasing >= 2 || s.anisotropicFiltering > 1)) {
+  if (limit && !toldLimits_ &&
+      (s.antiAliasing >= 2 || s.anisotropicFiltering > 1 || s.shadowMapSize > kSoftwareShadowMapSize)) {
     toldLimits_ = true;
-    Debug::Log("Renderer: a software renderer draws here; antialiasing, anisotropic and trilinear filtering stay off");
+    Debug::Log("Renderer: a software renderer draws here; antialiasing, anisotropic and trilinear filtering stay "
+               "off, shadow maps have at most " + std::to_string(kSoftwareShadowMapSize) + " texels a side");
   }
   textures_.anisotropy(limit ? 1 : s.anisotropicFiltering);
   // Between two mip levels costs a software renderer twice the fetches of the nearest one.
   textures_.trilinear(!limit);
   wantedShadowSize_ = s.shadows == ShadowQuality::None ? 0 : std::max(0, s.shadowMapSize);
+  // Each texel of the map costs a software renderer's threads a clear and a
+  // depth test; past this size that is more than the frame's pixels.
+  if (limit) wantedShadowSize_ = std::min(wantedShadowSize_, kSoftwareShadowMapSize);
   shadowsSoft_ = s.shadows == ShadowQuality::Soft;
   if (wantedShadowSize_ == 0) shadowMap_.Resize(0);
 
@@ -195,6 +252,10 @@ bool GlRenderBackend::FirstCameraClearsScreen() const {
 void GlRenderBackend::EndFrame(RenderTarget& /*screen*/) {
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A software renderer's threads start on the world now, while the game's
+  // thread lays out and submits the UI; unflushed, they would wait for the
+  // swap. (A tiling GPU would have to store and reload the window's tiles.)
+  if (software_) glFlush();
 }
 
 void GlRenderBackend::TargetFreed(RenderTarget& target) { targets_.erase(target.id()); }
@@ -289,20 +350,24 @@ void GlRenderBackend::SetSurfaceUniforms(const GlShader& sh, const CameraFrame& 
     Uniform(sh, "uLightViewProj", shadow->viewProjection);
     const float texel = shadowMap_.size() > 0 ? 1.0f / static_cast<float>(shadowMap_.size()) : 0.0f;
     Uniform(sh, "uShadowParams", Vector4(texel, 0.0f, shadow->reach * 0.85f, shadow->reach));
-    Uniform(sh, "uShadowOffset", shadow->texelWorldSize * 1.5f);
+    // Half a texel along the normal: enough against an open caster's own
+    // surface, little enough to keep shadows at the feet of what casts them.
+    Uniform(sh, "uShadowOffset", shadow->texelWorldSize * 0.5f);
   }
   Uniform(sh, "uAmbient", Rgb(s.ambientLight) * s.ambientIntensity);
   SetSky(sh, s, lights);
   if (lights.pointCount > 0) {
-    // The shaders take 1 / range^2: the fall-off needs no square root.
+    // The shaders take 1 / range^2: the fall-off needs no square root. All
+    // slots go up: the written-out lamps read past the set's (black) ones.
     std::array<Vector4, GlLightSet::kMaxPointLights> positions = lights.pointPositionRange;
     for (int i = 0; i < lights.pointCount; ++i) {
       Vector4& p = positions[static_cast<size_t>(i)];
       p.w = 1.0f / (p.w * p.w);
     }
-    glUniform4fv(sh.Location("uPointPosRange"), lights.pointCount, &positions[0].x);
-    glUniform4fv(sh.Location("uPointColor"), lights.pointCount, &lights.pointColor[0].x);
+    glUniform4fv(sh.Location("uPointPosRange"), GlLightSet::kMaxPointLights, &positions[0].x);
+    glUniform4fv(sh.Location("uPointColor"), GlLightSet::kMaxPointLights, &lights.pointColor[0].x);
   }
+  Uniform(sh, "uPointCount", lights.pointCount);
   Uniform(sh, "uTileOrigin", Vector2(tileOrigin_));
   Uniform(sh, "uTileScale", 1.0f / static_cast<float>(LightTileGrid::kTileSize));
   glUniform2i(sh.Location("uTileCount"), tiles_.tilesX(), tiles_.tilesY());
@@ -317,10 +382,10 @@ void GlRenderBackend::UploadLightTiles(const GlLightSet& lights, const Matrix4& 
   tiles_.Build(lights, viewProjection, w, h);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, lightTiles_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   // Specified afresh each time, so a draw still reading last frame's grid never holds this one up.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, tiles_.textureWidth(), tiles_.tilesY(), 0, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
-               tiles_.texels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R16UI, tiles_.tilesX(), tiles_.tilesY(), 0, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
+               tiles_.masks().data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -337,11 +402,17 @@ void GlRenderBackend::UploadInstances(const std::vector<GlInstance>& instances) 
                instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderBackend::DrawBatch(const GlDrawBatcher::Batch& batch, bool textured) {
+int GlRenderBackend::Triangles(const GlDrawBatcher::Batch& batch) {
   const GlMeshCache::Entry* mesh = meshes_.Get(*batch.mesh, batch.renderer, frame_);
-  if (batch.subMesh < 0 || batch.subMesh >= static_cast<int>(mesh->subMeshes.size())) return;
+  if (batch.subMesh < 0 || batch.subMesh >= static_cast<int>(mesh->subMeshes.size())) return 0;
+  return static_cast<int>(mesh->subMeshes[static_cast<size_t>(batch.subMesh)].indexCount / 3) * batch.instanceCount;
+}
+
+int GlRenderBackend::DrawBatch(const GlDrawBatcher::Batch& batch, bool textured) {
+  const GlMeshCache::Entry* mesh = meshes_.Get(*batch.mesh, batch.renderer, frame_);
+  if (batch.subMesh < 0 || batch.subMesh >= static_cast<int>(mesh->subMeshes.size())) return 0;
   const Mesh::SubMesh& sub = mesh->subMeshes[static_cast<size_t>(batch.subMesh)];
-  if (sub.indexCount == 0 || batch.instanceCount <= 0) return;
+  if (sub.indexCount == 0 || batch.instanceCount <= 0) return 0;
   glBindVertexArray(mesh->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // No base instance in GLSL ES 3.0: the instance attributes point at the batch's slice.
@@ -366,6 +437,7 @@ void GlRenderBackend::DrawBatch(const GlDrawBatcher::Batch& batch, bool textured
                           reinterpret_cast<void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)),
                           batch.instanceCount);
   ++stats_.drawCalls;
+  return static_cast<int>(sub.indexCount / 3) * batch.instanceCount;
 }
 
 bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& lights, const RenderSettings& s,
@@ -390,15 +462,28 @@ bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& 
   view.orthographicHalfHeight = cam.orthographicSize;
   fitted = GlShadowMap::Fit(view, lights.sunDirection, std::min(s.shadowDistance, s.drawDistance), shadowMap_.size());
 
-  // Casters come from the whole world: one behind the camera still shades what it sees.
+  // Casters come from the whole world: one behind the camera still shades
+  // what it sees. But only those whose shadow can fall into the view up to
+  // the shadow distance: swept away from the sun across the map, a caster
+  // is left out when it stays beyond one plane of that view the whole way.
   const Frustum box = Frustum::FromMatrix(fitted.viewProjection);
+  const float nearPlane = std::max(cam.nearClipPlane, 0.01f);
+  const float reach = std::max(fitted.reach, nearPlane + 0.01f);
+  const float halfH = view.orthographicHalfHeight, halfW = halfH * view.aspect;
+  const float fovY = 2.0f * std::atan(view.tanHalfFovY);
+  const Matrix4 sliceProjection = cam.orthographic ? glm::ortho(-halfW, halfW, -halfH, halfH, nearPlane, reach)
+                                                   : glm::perspective(fovY, view.aspect, nearPlane, reach);
+  const Frustum slice = Frustum::FromMatrix(sliceProjection * frame.view);
+  const float across = fitted.texelWorldSize * static_cast<float>(shadowMap_.size());
+  const Vector3 sweep = glm::normalize(lights.sunDirection) * across;
   casters_.clear();
   for (const MeshRenderer* r : World::Current().Subsystem<RenderPipeline>().renderers()) {
     if (!r->castShadows || !r->isActiveAndEnabled()) continue;
     const Mesh* mesh = r->mesh();
     if (!mesh || mesh->subMeshCount() == 0 || mesh->vertexCount() == 0) continue;
     const Matrix4 model = r->transform()->localToWorldMatrix();
-    if (!box.Intersects(mesh->bounds().Transformed(model))) continue;
+    const Bounds bounds = mesh->bounds().Transformed(model);
+    if (!box.Intersects(bounds) || !ShadowReaches(slice, bounds, sweep)) continue;
     int last = -1;
     for (int slot = 0; slot < r->materialCount(); ++slot) {
       const Material* m = r->sharedMaterialAt(slot);
@@ -409,6 +494,33 @@ bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& 
       casters_.push_back({r, mesh, m, subMesh, model, 0, m->renderQueue()});
     }
   }
+  stats_.shadowCasters += static_cast<int>(casters_.size());
+  stats_.shadowMapSize = shadowMap_.size();
+
+  // The map holds what it showed last time unless the box, a caster or its
+  // place changed: then it is drawn again, else it is used as it is.
+  shadowKey_.clear();
+  auto key = [this](const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    shadowKey_.insert(shadowKey_.end(), p, p + bytes);
+  };
+  key(&fitted.viewProjection[0][0], sizeof(Matrix4));
+  for (const CameraFrame::Draw& c : casters_) {
+    // Revisions count per mesh: the box and sizes tell apart another mesh
+    // that lands where a freed one was.
+    const uint64_t revision = c.mesh->revision();
+    const int sizes[3] = {c.mesh->vertexCount(), static_cast<int>(c.mesh->indices().size()), c.subMesh};
+    key(&c.mesh, sizeof c.mesh);
+    key(&revision, sizeof revision);
+    key(sizes, sizeof sizes);
+    key(&c.mesh->bounds(), sizeof(Bounds));
+    key(&c.localToWorld[0][0], sizeof(Matrix4));
+  }
+  if (shadowCache_ && shadowMapHolds_ == shadowMap_.generation() && shadowKey_ == drawnShadowKey_) return true;
+  shadowKey_.swap(drawnShadowKey_);
+  shadowMapHolds_ = shadowMap_.generation();
+  ++stats_.shadowMapsDrawn;
+
   shadowBatcher_.BuildShadowCasters(casters_);
   UploadInstances(shadowBatcher_.instances());
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
@@ -419,17 +531,42 @@ bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  // Both sides, so open shapes (planes, ramps seen from below) cast too.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
   const GlShader& depth = program(GlProgramId::ShadowDepth);
   depth.Use();
   Uniform(depth, "uViewProj", fitted.viewProjection);
-  for (const GlDrawBatcher::Batch& b : shadowBatcher_.batches()) DrawBatch(b, false);
+  // Open shapes (planes, ramps seen from below) cast with both sides, held
+  // a little away from the sun so that they do not shadow themselves. Of a
+  // closed shape only the sides turned away from the sun go in: half the
+  // triangles, and its sunlit sides never meet their own depth, so they
+  // need no offset (which would lift the shadow off where the shape
+  // stands); what the far sides shadow is dark to the sun anyway. The sun's
+  // view is not mirrored as a camera's is, so with DrawBatch's winding GL
+  // names the sunlit sides the back faces, and those are culled.
+  glCullFace(GL_BACK);
+  bool culling = true;  // the first batch sets up both
+  for (size_t i = 0; i < shadowBatcher_.batches().size(); ++i) {
+    const GlDrawBatcher::Batch& b = shadowBatcher_.batches()[i];
+    const GlMeshCache::Entry* mesh = meshes_.Get(*b.mesh, b.renderer, frame_);
+    const bool closed = b.subMesh >= 0 && static_cast<size_t>(b.subMesh) < mesh->closed.size() &&
+                        mesh->closed[static_cast<size_t>(b.subMesh)];
+    if (i == 0 || closed != culling) {
+      culling = closed;
+      if (culling) {
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      } else {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+      }
+    }
+    DrawBatch(b, false);
+  }
+  glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  stats_.shadowCasters += static_cast<int>(shadowBatcher_.instances().size());
-  stats_.shadowMapSize = shadowMap_.size();
+  // The map is drawn by a software renderer's threads while this one goes
+  // on with the camera's draws.
+  if (software_) glFlush();
   return true;
 }
 
@@ -474,8 +611,11 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
   BindTarget(t, viewport);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  UploadLightTiles(lights, frame.projection * frame.view, t, viewport);
-  batcher_.Build(frame);
+  // Lamps per screen tile on a GPU; a software renderer lights a batch a
+  // lamp reaches with all of the set's lamps, written out (no tiles needed).
+  const bool writtenOutLamps = software_ && softwareLimits_;
+  if (!writtenOutLamps && lights.pointCount > 0) UploadLightTiles(lights, frame.projection * frame.view, t, viewport);
+  batcher_.Build(frame, &lights);
   // The sky goes in after the solid world, on the pixels it left, unless
   // sky meshes (drawn without depth) have to go over it.
   const bool skybox = cam.clearFlags == CameraClearFlags::Skybox;
@@ -505,13 +645,18 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
 
+  auto lampChoice = [&](const GlDrawBatcher::Batch& b) {
+    if (!b.lamps || lights.pointCount == 0) return static_cast<int>(GlShaderVariant::kNoLamps);
+    return writtenOutLamps ? GlShaderVariant::WrittenOut(lights.pointCount)
+                           : static_cast<int>(GlShaderVariant::kTileLamps);
+  };
   // Each program (every variant is one) gets this camera's uniforms once.
   std::vector<const GlShader*> ready;
   bool particlesDrawn = false;
   auto drawParticles = [&] {
     particlesDrawn = true;
     if (frame.particleCount == 0) return;
-    const GlShader& p = program(GlProgramId::Particles, {0, fog.mode, false, false});
+    const GlShader& p = program(GlProgramId::Particles, {0, fog.mode, false, GlShaderVariant::kNoLamps});
     p.Use();
     Uniform(p, "uViewProj", frame.projection * frame.view);
     Uniform(p, "uCameraRight", cam.transform()->right());
@@ -537,8 +682,34 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
     glEnable(GL_CULL_FACE);
   };
 
+  // The part of the viewport the lamps reach (x, y, width, height in
+  // target pixels; empty without lamps), on a software renderer.
+  const glm::ivec4 viewportPixels(std::lround(viewport.x * t.scale), std::lround(viewport.y * t.scale),
+                                  std::max(1L, std::lround(viewport.z * t.scale)),
+                                  std::max(1L, std::lround(viewport.w * t.scale)));
+  glm::ivec4 lampRect(0);
+  if (writtenOutLamps && lights.pointCount > 0) {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    const Matrix4 vp = frame.projection * frame.view;
+    for (int i = 0; i < lights.pointCount; ++i) {
+      int a, b, c, d;
+      if (!LightTileGrid::TileRect(lights.pointPositionRange[static_cast<size_t>(i)], vp, viewportPixels.z,
+                                   viewportPixels.w, a, b, c, d)) {
+        continue;
+      }
+      x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+    }
+    if (x1 >= 0) {
+      const int k = LightTileGrid::kTileSize;
+      const int left = x0 * k, bottom = y0 * k;
+      lampRect = glm::ivec4(viewportPixels.x + left, viewportPixels.y + bottom,
+                            std::min((x1 + 1) * k, viewportPixels.z) - left,
+                            std::min((y1 + 1) * k, viewportPixels.w) - bottom);
+    }
+  }
   GlDrawBatcher::Pass pass = GlDrawBatcher::Pass::Background;
   bool first = true;
+  int unflushed = 0;  // triangles since the last flush
   const GlShader* current = nullptr;
   for (const GlDrawBatcher::Batch& b : batcher_.batches()) {
     if (first || b.pass != pass) {
@@ -562,16 +733,42 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
                         (pass == GlDrawBatcher::Pass::Background && b.program != GlProgramId::SkyMesh)
                     ? GL_TRUE
                     : GL_FALSE);
-    const GlShader& sh = program(b.program, {shadowMode, fog.mode, b.texture != nullptr, lights.pointCount > 0});
-    if (&sh != current) {
+    auto use = [&](int lamps) {
+      const GlShader& sh = program(b.program, {shadowMode, fog.mode, b.texture != nullptr, lamps});
+      if (&sh == current) return;
       sh.Use();
       current = &sh;
       if (std::find(ready.begin(), ready.end(), &sh) == ready.end()) {
         SetSurfaceUniforms(sh, frame, lights, settings, fog, shadowMode ? &fitted : nullptr, shadowMode);
         ready.push_back(&sh);
       }
+    };
+    const int lamps = lampChoice(b);
+    const glm::ivec4 reach = lamps >= GlShaderVariant::kFourLamps && lampRect.z > 0
+                                 ? Projected(b.boundsMin, b.boundsMax, frame.projection * frame.view, viewportPixels)
+                                 : glm::ivec4(0);
+    if (reach.z > 0 && reach.w > 0 && Triangles(b) <= kSoftwareSplitTriangles &&
+        (reach.x < lampRect.x || reach.y < lampRect.y || reach.x + reach.z > lampRect.x + lampRect.z ||
+         reach.y + reach.w > lampRect.y + lampRect.w)) {
+      // A few large triangles (a ground, a road) reaching past the lamps:
+      // the lamps' code only where they shine, the rest of it without.
+      use(lamps);
+      glScissor(lampRect.x, lampRect.y, lampRect.z, lampRect.w);
+      unflushed += DrawBatch(b, true);
+      use(GlShaderVariant::kNoLamps);
+      for (const glm::ivec4& band : Around(lampRect, reach)) {
+        glScissor(band.x, band.y, band.z, band.w);
+        unflushed += DrawBatch(b, true);
+      }
+      glScissor(viewportPixels.x, viewportPixels.y, viewportPixels.z, viewportPixels.w);
+    } else {
+      use(lamps);
+      unflushed += DrawBatch(b, true);
     }
-    DrawBatch(b, true);
+    if (software_ && unflushed >= kSoftwareFlushTriangles) {
+      glFlush();
+      unflushed = 0;
+    }
     stats_.instances += b.instanceCount;
   }
   drawSkyBehind();

@@ -1,9 +1,18 @@
 #pragma once
 // The OpenGL 3.3 forward renderer behind the RenderPipeline: it draws each
 // camera's frame and the image effects' blits. Per camera: the sun's shadow
-// map (when the sun casts shadows and the quality has them), the clear or
-// the sky gradient, the opaque world in instanced batches, sky meshes,
-// transparent surfaces back to front, particles, and the overlay queue.
+// map (when the sun casts shadows and the quality has them; kept as it is
+// while nothing in it moves), the clear or the sky gradient, the opaque
+// world in instanced batches, sky meshes, transparent surfaces back to
+// front, particles, and the overlay queue.
+//
+// A software renderer (llvmpipe) shades on the CPU: it works through both
+// sides of every branch and every loop at least once, reads uniforms by an
+// index known only per pixel lane by lane, and does the vertex work on the
+// calling thread. With the software limits on, such a renderer gets a
+// smaller shadow map, no antialiasing or anisotropy, lamps written out per
+// batch instead of looked up per tile (large flat pieces take them only
+// where the lamps shine), and the frame handed to its threads in parts.
 //
 // The world is drawn into a world buffer: the window itself when the
 // quality draws at full resolution without antialiasing, else an off-screen
@@ -18,6 +27,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlDrawBatcher.h"
@@ -48,7 +58,17 @@ class GlRenderBackend : public RenderBackend {
     int worldHeight = 0;
     int samples = 0;
     int shadowMapSize = 0;  // 0: no shadows drawn this frame
+    int shadowMapsDrawn = 0;  // maps drawn afresh; one that would not change is kept
   };
+  // Largest shadow map on a software renderer (with the limits on).
+  static constexpr int kSoftwareShadowMapSize = 1024;
+  // A software renderer is handed the camera's draws in parts of about this
+  // many triangles, so its threads draw while this one is still submitting.
+  static constexpr int kSoftwareFlushTriangles = 2500;
+  // A lamp batch of at most this many triangles that reaches past the lamps'
+  // part of the screen is drawn in parts there: with the lamps' code only
+  // where they shine (software renderers).
+  static constexpr int kSoftwareSplitTriangles = 64;
 
   // Needs a current GL 3.3 context. Null with the reason when a program
   // does not build.
@@ -70,10 +90,12 @@ class GlRenderBackend : public RenderBackend {
   GlTextureCache& textures() { return textures_; }
   // The program with these shadows and fog compiled in (built on first use).
   const GlShader& program(GlProgramId id, GlShaderVariant variant = {});
-  // Software renderers (Mesa's llvmpipe and the like) skip antialiasing and
-  // anisotropic filtering unless this is switched off.
+  // Software renderers (Mesa's llvmpipe and the like) draw within the limits
+  // above unless this is switched off.
   bool softwareRenderer() const { return software_; }
   void softwareLimits(bool on) { softwareLimits_ = on; }
+  // Whether an unchanged shadow map is kept rather than drawn again (on).
+  void shadowCache(bool on) { shadowCache_ = on; }
   static bool IsSoftwareRenderer(const std::string& glRendererName);
   GLuint emptyVertexArray() const { return emptyVao_; }
   uint64_t frame() const { return frame_; }
@@ -104,7 +126,9 @@ class GlRenderBackend : public RenderBackend {
   void SetSurfaceUniforms(const GlShader& shader, const CameraFrame& frame, const GlLightSet& lights,
                           const RenderSettings& settings, const FogState& fog, const GlShadowMap::Fitted* shadow,
                           int shadowMode);
-  void DrawBatch(const GlDrawBatcher::Batch& batch, bool textured);
+  // Returns the triangles it drew.
+  int DrawBatch(const GlDrawBatcher::Batch& batch, bool textured);
+  int Triangles(const GlDrawBatcher::Batch& batch);
   void UploadInstances(const std::vector<GlInstance>& instances);
   void UploadLightTiles(const GlLightSet& lights, const Matrix4& viewProjection, const Target& target,
                         const Vector4& viewport);
@@ -136,6 +160,9 @@ class GlRenderBackend : public RenderBackend {
   int requestedSamples_ = -1;
   int wantedShadowSize_ = 0;
   bool shadowsSoft_ = false;
+  bool shadowCache_ = true;
+  uint64_t shadowMapHolds_ = 0;  // the map's generation drawnShadowKey_ describes
+  std::vector<uint8_t> shadowKey_, drawnShadowKey_;
 
   std::array<GLuint, 8> instanceBuffers_{};
   GLuint instanceBuffer_ = 0;  // the one the current batches read

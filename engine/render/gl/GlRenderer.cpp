@@ -78,6 +78,7 @@ void GlRenderer::OnRender() {
   stats_.worldHeight = w.worldHeight;
   stats_.samples = w.samples;
   stats_.shadowMapSize = w.shadowMapSize;
+  stats_.shadowMapsDrawn = w.shadowMapsDrawn;
   stats_.uiDrawCalls = ui_->lastDrawCalls();
   stats_.uiVertices = ui_->lastVertices();
   stats_.submitMilliseconds =
@@ -88,6 +89,10 @@ bool GlRenderer::softwareRenderer() const { return backend_ && backend_->softwar
 
 void GlRenderer::softwareLimits(bool on) {
   if (backend_) backend_->softwareLimits(on);
+}
+
+void GlRenderer::shadowCache(bool on) {
+  if (backend_) backend_->shadowCache(on);
 }
 
 void GlRenderer::WaitForGpu() const {

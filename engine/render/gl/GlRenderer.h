@@ -52,6 +52,7 @@ class GlRenderer : public Subsystem {
     int worldHeight = 0;
     int samples = 0;        // MSAA samples of the world buffer
     int shadowMapSize = 0;  // 0: no shadows this frame
+    int shadowMapsDrawn = 0;  // drawn afresh this frame; an unchanged map is kept
     int uiDrawCalls = 0;
     int uiVertices = 0;
   };
@@ -73,10 +74,15 @@ class GlRenderer : public Subsystem {
   const std::string& rendererName() const { return rendererName_; }
 
   // A software renderer (Mesa's llvmpipe and the like) draws here; it then
-  // skips antialiasing, anisotropic and trilinear filtering unless the
-  // limits are switched off.
+  // skips antialiasing, anisotropic and trilinear filtering, keeps the
+  // shadow map to 1024 texels a side and lights lamps its own way (the
+  // README's Rendering section), unless the limits are switched off: then
+  // it draws as a GPU would.
   bool softwareRenderer() const;
   void softwareLimits(bool on);
+  // Off: the sun's shadow map is drawn every frame, even when nothing in it
+  // moved (benchmarks).
+  void shadowCache(bool on);
 
   // Blocks until the GPU has finished every command given so far (benchmarks).
   void WaitForGpu() const;

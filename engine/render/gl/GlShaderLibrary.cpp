@@ -1,7 +1,5 @@
 #include "engine/render/gl/GlShaderLibrary.h"
 
-#include "engine/render/gl/LightTileGrid.h"
-
 #include <array>
 #include <string>
 
@@ -32,6 +30,9 @@ vec3 ApplyFog(vec3 color, float dist) {
 }
 )";
 
+// One power for the gradient (both halves take the same one, as a software
+// renderer works out both sides of a choice), the halo by squaring, and the
+// sun's disc as e^(900 (s - 1)), which is s^900 this close to s = 1.
 constexpr const char kSky[] = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
@@ -40,10 +41,13 @@ uniform vec3 uSunDir;    // the way sunlight travels
 uniform vec3 uSunColor;  // colour x intensity; black without a sun
 vec3 SkyColor(vec3 dir) {
   float h = dir.y;
-  vec3 sky = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(h, 0.0, 1.0), 0.55))
-                      : mix(uSkyHorizon, uSkyGround, pow(clamp(-h, 0.0, 1.0), 0.35));
+  bool up = h >= 0.0;
+  float t = pow(clamp(abs(h), 0.0, 1.0), up ? 0.55 : 0.35);
+  vec3 sky = mix(uSkyHorizon, up ? uSkyTop : uSkyGround, t);
   float s = max(dot(dir, -uSunDir), 0.0);
-  float glow = pow(s, 12.0) * 0.22 + pow(s, 900.0) * 3.0;
+  float s2 = s * s;
+  float s4 = s2 * s2;
+  float glow = s4 * s4 * s4 * 0.22 + exp2((s - 1.0) * 1298.4) * 3.0;
   return sky + uSunColor * glow * step(-0.02, h);
 }
 )";
@@ -94,7 +98,7 @@ uniform sampler2D uMainTex;
 uniform vec3 uAmbient;
 uniform vec4 uPointPosRange[MAX_POINT_LIGHTS];  // xyz position, w 1 / range^2
 uniform vec4 uPointColor[MAX_POINT_LIGHTS];
-uniform highp usampler2D uLightTiles;           // see LightTileGrid
+uniform highp usampler2D uLightTiles;           // a lamp mask per tile, see LightTileGrid
 uniform vec2 uTileOrigin;                       // the viewport's corner, target pixels
 uniform float uTileScale;                       // 1 / tile size
 uniform ivec2 uTileCount;
@@ -123,23 +127,46 @@ float SunShadow(float dist) {
 }
 #endif
 
-// The lamps of this pixel's tile.
+// A lamp's light on this pixel: the fall-off reaches 0 at the lamp's range.
+vec3 Lamp(int i, vec3 n) {
+  vec4 pr = uPointPosRange[i];
+  vec3 d = pr.xyz - vWorldPos;
+  float d2 = dot(d, d);
+  float falloff = max(1.0 - d2 * pr.w, 0.0);
+  falloff *= falloff;
+  return uPointColor[i].rgb * (falloff * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8)));
+}
+
+#if LAMPS == 1
+// The lamps of this pixel's screen tile. A GPU branches for a whole group
+// of pixels at once, and a tile's pixels all agree.
+uniform int uPointCount;
 vec3 PointLights(vec3 n) {
   vec3 sum = vec3(0.0);
   ivec2 tile = clamp(ivec2((gl_FragCoord.xy - uTileOrigin) * uTileScale), ivec2(0), uTileCount - 1);
-  int base = tile.x * TILE_STRIDE;
-  int count = int(texelFetch(uLightTiles, ivec2(base, tile.y), 0).r);
-  for (int k = 0; k < count; ++k) {
-    int i = int(texelFetch(uLightTiles, ivec2(base + 1 + k, tile.y), 0).r);
-    vec4 pr = uPointPosRange[i];
-    vec3 d = pr.xyz - vWorldPos;
-    float d2 = dot(d, d);
-    float falloff = max(1.0 - d2 * pr.w, 0.0);
-    falloff *= falloff;
-    sum += uPointColor[i].rgb * (falloff * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8)));
+  uint mask = texelFetch(uLightTiles, tile, 0).r;
+  for (int i = 0; i < uPointCount; ++i) {
+    if ((mask & (1u << uint(i))) != 0u) sum += Lamp(i, n);
   }
   return sum;
 }
+#elif LAMPS > 1
+// Every lamp of the set, each written out with its own index. A software
+// renderer would run a per-pixel loop's body at least once and read the
+// uniforms of an index known only per pixel lane by lane; lamps out of
+// reach add 0, and draws that no lamp reaches take no lamps at all. Slots
+// past the set's lamps hold black.
+vec3 PointLights(vec3 n) {
+  vec3 sum = Lamp(0, n) + Lamp(1, n) + Lamp(2, n) + Lamp(3, n);
+#if LAMPS >= 3
+  sum += Lamp(4, n) + Lamp(5, n) + Lamp(6, n) + Lamp(7, n);
+#endif
+#if LAMPS >= 4
+  sum += Lamp(8, n) + Lamp(9, n) + Lamp(10, n) + Lamp(11, n) + Lamp(12, n) + Lamp(13, n) + Lamp(14, n) + Lamp(15, n);
+#endif
+  return sum;
+}
+#endif
 
 void main() {
 #if TEXTURED
@@ -172,7 +199,7 @@ void main() {
 #endif
   vec3 l = -uSunDir;
   vec3 diffuse = uAmbient * (0.85 + 0.15 * n.y) + uSunColor * max(dot(n, l), 0.0) * shadow;
-#if LAMPS
+#if LAMPS > 0
   diffuse += PointLights(n);
 #endif
   vec3 color = albedo.rgb * diffuse;
@@ -235,9 +262,9 @@ void main() { fragColor = vec4(SkyColor(normalize(vRay)), 1.0); }
 )";
 
 constexpr const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;      // -0.5..0.5
-layout(location = 1) in vec4 iPositionSize;
-layout(location = 2) in vec4 iColor;
+layout(location = 0) in vec2 aCorner;        // -0.5..0.5
+layout(location = 1) in vec4 aPositionSize;  // the particle's, on each corner of its quad
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -246,9 +273,9 @@ out vec2 vCorner;
 out vec4 vColor;
 out float vDist;
 void main() {
-  vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
+  vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
   vCorner = aCorner * 2.0;
-  vColor = iColor;
+  vColor = aColor;
   vDist = length(world - uCameraPos);
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -259,10 +286,10 @@ in vec2 vCorner;
 in vec4 vColor;
 in float vDist;
 out vec4 fragColor;
+// No discard: the corners blend in at alpha 0, and a shader that cannot
+// discard is depth-tested before it runs.
 void main() {
-  float r2 = dot(vCorner, vCorner);
-  if (r2 >= 1.0) discard;
-  float soft = 1.0 - r2;
+  float soft = max(1.0 - dot(vCorner, vCorner), 0.0);
   fragColor = vec4(ApplyFog(vColor.rgb, vDist), vColor.a * soft * soft);
 }
 )";
@@ -341,7 +368,7 @@ void main() {
 }
 )";
 
-constexpr const char kLights[] = "#define MAX_POINT_LIGHTS 16\n#define TILE_STRIDE 17\n";
+constexpr const char kLights[] = "#define MAX_POINT_LIGHTS 16\n";
 
 // Fragment stages are the shared pieces they need, then their own text.
 constexpr std::array<GlShaderSource, kGlProgramCount> kSources = {{
@@ -364,14 +391,14 @@ constexpr GlProgramId kMotionBlurPasses[] = {GlProgramId::MotionBlurSample, GlPr
 
 }  // namespace
 
-static_assert(GlShaderLibrary::kMaxPointLights == 16 && LightTileGrid::kStride == 17, "keep kLights in step");
+static_assert(GlShaderLibrary::kMaxPointLights == 16, "keep kLights and PointLights' sixteen lamps in step");
 
 const GlShaderSource& GlShaderLibrary::Source(GlProgramId id) { return kSources[static_cast<size_t>(id)]; }
 
 std::string GlShaderLibrary::Defines(GlProgramId id, GlShaderVariant variant) {
   return std::string(Source(id).defines) + "#define SHADOW_MODE " + std::to_string(variant.shadows) +
          "\n#define FOG_MODE " + std::to_string(variant.fog) + "\n#define TEXTURED " +
-         std::to_string(variant.textured ? 1 : 0) + "\n#define LAMPS " + std::to_string(variant.lamps ? 1 : 0) + "\n";
+         std::to_string(variant.textured ? 1 : 0) + "\n#define LAMPS " + std::to_string(variant.lamps) + "\n";
 }
 
 std::string GlShaderLibrary::Vertex(GlProgramId id, GlShaderVariant variant) {

@@ -31,17 +31,25 @@ inline constexpr int kGlProgramCount = static_cast<int>(GlProgramId::Count);
 
 // The compiled-in choices of a program: the sun's shadows (0 none, 1 one
 // tap, 2 four taps), the fog (0 off, 1 linear, 2 exponential, 3 exponential
-// squared), whether the surface has a texture to sample, and whether any
-// lamp is lit. Software renderers run every side of a branch, so what a
+// squared), whether the surface has a texture to sample, and the lamps:
+// none, the lamps of the pixel's screen tile looked up one by one (GPUs),
+// or the first 4, 8 or 16 lamps of the set each written out with its own
+// index (software renderers: see the surface shader). Software renderers
+// run every side of a branch and every loop at least once, so what a
 // surface does not need is left out of its program rather than skipped.
 struct GlShaderVariant {
+  enum Lamps { kNoLamps, kTileLamps, kFourLamps, kEightLamps, kSixteenLamps, kLampChoices };
   int shadows = 0;
   int fog = 0;
   bool textured = true;
-  bool lamps = true;
-  static constexpr int kCount = 3 * 4 * 2 * 2;
-  int index() const { return ((shadows * 4 + fog) * 2 + (textured ? 1 : 0)) * 2 + (lamps ? 1 : 0); }
-  static GlShaderVariant FromIndex(int i) { return {i / 16, (i / 4) % 4, (i / 2) % 2 == 1, i % 2 == 1}; }
+  int lamps = kTileLamps;
+  static constexpr int kCount = 3 * 4 * 2 * kLampChoices;
+  int index() const { return ((shadows * 4 + fog) * 2 + (textured ? 1 : 0)) * kLampChoices + lamps; }
+  static GlShaderVariant FromIndex(int i) {
+    return {i / (8 * kLampChoices), (i / (2 * kLampChoices)) % 4, (i / kLampChoices) % 2 == 1, i % kLampChoices};
+  }
+  // The written-out choice that takes `count` lamps.
+  static int WrittenOut(int count) { return count <= 4 ? kFourLamps : count <= 8 ? kEightLamps : kSixteenLamps; }
 };
 
 struct GlShaderSource {

@@ -86,6 +86,7 @@ bool GlShadowMap::Resize(int size) {
     return false;
   }
   size_ = size;
+  ++generation_;
   return true;
 }
 

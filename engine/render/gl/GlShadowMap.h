@@ -5,6 +5,7 @@
 // camera's view slice (so it does not change size as the camera turns),
 // moved only in whole shadow-map texels (so edges do not crawl as it moves),
 // and deep enough towards the sun to catch casters outside the view.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,8 @@ class GlShadowMap {
   // (Re)allocates for `size` texels a side; 0 frees it. False if GL refused.
   bool Resize(int size);
   int size() const { return size_; }
+  // Counts the allocations: a new one holds no picture yet.
+  uint64_t generation() const { return generation_; }
   GLuint framebuffer() const { return framebuffer_; }
   GLuint depthTexture() const { return depth_; }
 
@@ -52,6 +55,7 @@ class GlShadowMap {
   void Free();
 
   int size_ = 0;
+  uint64_t generation_ = 0;
   GLuint framebuffer_ = 0;
   GLuint depth_ = 0;
 };

@@ -23,6 +23,26 @@ bool HasExtension(const char* name) {
 
 }  // namespace
 
+void GlTextureCache::HalveRgba(const std::vector<uint8_t>& src, int width, int height, std::vector<uint8_t>& dst) {
+  // Each texel is the mean of the 2x2 above it. Sizes halve rounding down,
+  // as GL's levels do: an odd last row or column is left out, and a side of
+  // 1 stays 1 (its texel counts twice).
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  dst.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(y * 2, height - 1), y1 = std::min(y * 2 + 1, height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(x * 2, width - 1), x1 = std::min(x * 2 + 1, width - 1);
+      const uint8_t* a = &src[(static_cast<size_t>(y0) * width + x0) * 4];
+      const uint8_t* b = &src[(static_cast<size_t>(y0) * width + x1) * 4];
+      const uint8_t* c = &src[(static_cast<size_t>(y1) * width + x0) * 4];
+      const uint8_t* d = &src[(static_cast<size_t>(y1) * width + x1) * 4];
+      uint8_t* out = &dst[(static_cast<size_t>(y) * w + x) * 4];
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+}
+
 GlTextureCache::GlTextureCache() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
   if (HasExtension("GL_EXT_texture_filter_anisotropic") || HasExtension("GL_ARB_texture_filter_anisotropic")) {
@@ -90,9 +110,20 @@ void GlTextureCache::Upload(Entry& e, const Texture& texture) {
   if (e.texture == 0) glGenTextures(1, &e.texture);
   glBindTexture(GL_TEXTURE_2D, e.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mip chain is made here rather than by glGenerateMipmap: Mesa's
+  // llvmpipe draws that one, and from then on every frame's first draw with
+  // the texture waits until all the drawing queued before it is done.
+  int w = texture.width, h = texture.height, level = 0;
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  std::vector<uint8_t> smaller;
+  while (w > 1 || h > 1) {
+    HalveRgba(flipped, w, h, smaller);
+    flipped.swap(smaller);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -1,9 +1,9 @@
 #pragma once
 // GPU copies of textures, uploaded on first use (flipped so that uv (0, 0)
-// is the image's bottom-left, as meshes expect) with mipmaps, and again when
-// the texture's revision changes. A texture that cannot be uploaded (no
-// pixels, a size that does not match its data, too large for the GPU) is
-// drawn plain white, with one log line naming it.
+// is the image's bottom-left, as meshes expect) with mipmaps made on the
+// CPU, and again when the texture's revision changes. A texture that cannot
+// be uploaded (no pixels, a size that does not match its data, too large
+// for the GPU) is drawn plain white, with one log line naming it.
 //
 // Anisotropic filtering goes only on textures that surfaces in the world
 // use: screen-aligned UI gains nothing from it, and software renderers pay
@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlApi.h"
@@ -41,6 +42,8 @@ class GlTextureCache {
   bool trilinear() const { return trilinear_; }
 
   void Sweep(uint64_t frame);
+  // The next mip level of RGBA8 pixels: a 2x2 box filter.
+  static void HalveRgba(const std::vector<uint8_t>& pixels, int width, int height, std::vector<uint8_t>& out);
   void Clear();
   size_t size() const { return entries_.size(); }
 

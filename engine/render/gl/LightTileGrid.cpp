@@ -54,26 +54,14 @@ void LightTileGrid::Build(const GlLightSet& lights, const Matrix4& vp, int width
   height = std::max(height, 1);
   tilesX_ = (width + kTileSize - 1) / kTileSize;
   tilesY_ = (height + kTileSize - 1) / kTileSize;
-  texels_.assign(static_cast<size_t>(textureWidth()) * tilesY_, 0);
+  masks_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
   for (int i = 0; i < lights.pointCount; ++i) {
     int x0, y0, x1, y1;
     if (!TileRect(lights.pointPositionRange[static_cast<size_t>(i)], vp, width, height, x0, y0, x1, y1)) continue;
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        uint8_t* cell = &texels_[static_cast<size_t>(y) * textureWidth() + static_cast<size_t>(x) * kStride];
-        cell[1 + cell[0]] = static_cast<uint8_t>(i);
-        ++cell[0];
-      }
+      for (int x = x0; x <= x1; ++x) masks_[static_cast<size_t>(y) * tilesX_ + x] |= static_cast<uint16_t>(1u << i);
     }
   }
-}
-
-int LightTileGrid::Count(int x, int y) const {
-  return texels_[static_cast<size_t>(y) * textureWidth() + static_cast<size_t>(x) * kStride];
-}
-
-int LightTileGrid::Light(int x, int y, int k) const {
-  return texels_[static_cast<size_t>(y) * textureWidth() + static_cast<size_t>(x) * kStride + 1 + static_cast<size_t>(k)];
 }
 
 }  // namespace engine

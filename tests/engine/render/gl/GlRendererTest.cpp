@@ -48,7 +48,26 @@ TEST_F(GlSceneTest, SunLightsTheWorldCastsShadowsAndTheSkyFillsTheRest) {
   EXPECT_GT(top.r, 150);
   EXPECT_LT(top.g, 60);
   EXPECT_GT(renderer->stats().shadowMapSize, 0);
-  EXPECT_GE(renderer->stats().shadowCasters, 2);
+  EXPECT_EQ(renderer->stats().shadowMapsDrawn, 1);
+  EXPECT_EQ(renderer->stats().shadowCasters, 2);
+
+  // A box whose shadow cannot fall into the view (far behind, the sun
+  // straight down) is left out of the map.
+  MakeProp("Far Box", MeshBuilder::Box({2, 2, 2}), Surface(ShaderKind::Lit, Color::red), {0, 3, -80});
+  Draw();
+  EXPECT_EQ(renderer->stats().shadowCasters, 2);
+  // Nothing in the map moved: it is kept, and still shows.
+  Draw();
+  EXPECT_EQ(renderer->stats().shadowMapsDrawn, 0);
+  EXPECT_LT(At(cam->WorldToScreenPoint({0, 0, 0})).Sum(), lit.Sum() / 2);
+  // The box moves: the map is drawn again and the shadow goes with it.
+  GameObject* box = GameObject::Find("Box");
+  ASSERT_NE(box, nullptr);
+  box->transform()->position({5, 3, 0});
+  Draw();
+  EXPECT_EQ(renderer->stats().shadowMapsDrawn, 1);
+  EXPECT_GT(At(cam->WorldToScreenPoint({0, 0, 0})).Sum(), 600);
+  EXPECT_LT(At(cam->WorldToScreenPoint({5, 0, 0})).Sum(), lit.Sum() / 2);
 
   // The lowest quality has no shadows: the same spot is lit like the rest.
   QualitySettings::SetQualityLevel(0);
@@ -58,10 +77,50 @@ TEST_F(GlSceneTest, SunLightsTheWorldCastsShadowsAndTheSkyFillsTheRest) {
   EXPECT_GT(unshaded.Sum(), 600);
 }
 
+TEST_F(GlSceneTest, ShadowsStartAtTheFeetOfWhatCastsThemAndLeaveSunlitSurfacesClean) {
+  Settings().ambientLight = Color(0.2f, 0.2f, 0.2f);
+  // Looking down at a pillar whose shadow falls towards the camera.
+  Camera* cam = MakeCamera({0, 9, -16}, {0, 0, -2});
+  MakeSun({50, 180, 0}, true);
+  // The ground casts too (an open sheet, both sides) and must not shadow itself.
+  MakeProp("Ground", MeshBuilder::Plane({60, 60}), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  MakeProp("Pillar", MeshBuilder::Cylinder(1, 4, 12), Surface(ShaderKind::Lit, Color::white), {0, 2, 0});
+  QualitySettings::SetQualityLevel(3);
+  for (const bool limits : {false, true}) {
+    SCOPED_TRACE(limits ? "software renderer's map" : "the preset's map");
+    renderer->softwareLimits(limits);
+    Draw();
+    ASSERT_GT(renderer->stats().shadowMapSize, 0);
+    // Open ground beside the shadow: evenly lit, no acne.
+    int darkest = 765, brightest = 0;
+    for (float x = -6; x <= 6; x += 0.5f) {
+      for (float z = -8; z <= 1; z += 0.5f) {
+        if (std::fabs(x) < 2.5f) continue;
+        const int sum = At(cam->WorldToScreenPoint({x, 0, z})).Sum();
+        darkest = std::min(darkest, sum);
+        brightest = std::max(brightest, sum);
+      }
+    }
+    EXPECT_GT(darkest, brightest * 9 / 10) << darkest << " vs " << brightest;
+    // The pillar's sunlit top likewise.
+    const int top = At(cam->WorldToScreenPoint({0, 4, 0})).Sum();
+    for (const Vector3 p : {Vector3(-0.5f, 4, -0.5f), Vector3(0.5f, 4, 0.5f), Vector3(-0.5f, 4, 0.5f)}) {
+      EXPECT_TRUE(Near(At(cam->WorldToScreenPoint(p)).Sum(), top, 12));
+    }
+    // The shadow starts right at the pillar's foot and runs on along the ground.
+    for (const float z : {-1.1f, -1.3f, -2.0f}) {
+      EXPECT_LT(At(cam->WorldToScreenPoint({0, 0, z})).Sum(), brightest * 2 / 3) << "z = " << z;
+    }
+  }
+}
+
 TEST_F(GlSceneTest, PointLightsColourWhatIsInTheirReachOnly) {
   Settings().ambientLight = Color::black;
   Camera* cam = MakeCamera({0, 10, -1}, {0, 0, 0});
-  MakeProp("Ground", MeshBuilder::Plane({40, 40}, 8, 8), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  // Two triangles: a software renderer draws the lamps' code only in their part of the screen.
+  MakeProp("Ground", MeshBuilder::Plane({40, 40}), Surface(ShaderKind::Lit, Color::white), {0, 0, 0});
+  MakeProp("Near Box", MeshBuilder::Box({1, 0.5f, 1}), Surface(ShaderKind::Lit, Color::white), {-3, 0.25f, 1});
+  MakeProp("Far Box", MeshBuilder::Box({1, 0.5f, 1}), Surface(ShaderKind::Lit, Color::white), {5, 0.25f, 1});
   // More lamps than a surface takes at once, all far away, plus one red lamp by the camera's centre.
   for (int i = 0; i < 20; ++i) {
     auto* far = GameObject::Create("Far Lamp")->AddComponent<Light>();
@@ -74,12 +133,25 @@ TEST_F(GlSceneTest, PointLightsColourWhatIsInTheirReachOnly) {
   red->intensity = 2;
   red->range = 4;
   red->transform()->position({-3, 1, 0});
-  Draw();
-  const Rgb near = At(cam->WorldToScreenPoint({-3, 0, 0}));
-  const Rgb outside = At(cam->WorldToScreenPoint({4, 0, 0}));
-  EXPECT_GT(near.r, 120);
-  EXPECT_LT(near.b, 30);
-  EXPECT_LT(outside.Sum(), 20);
+  // Lamps per screen tile as on a GPU (limits off), and written out as on a
+  // software renderer: the same light.
+  Rgb before;
+  for (const bool limits : {false, true}) {
+    SCOPED_TRACE(limits ? "software renderer's lamps" : "GPU's lamps");
+    renderer->softwareLimits(limits);
+    Draw();
+    const Rgb near = At(cam->WorldToScreenPoint({-3, 0, 0}));
+    const Rgb outside = At(cam->WorldToScreenPoint({4, 0, 0}));
+    EXPECT_GT(near.r, 120);
+    EXPECT_LT(near.b, 30);
+    EXPECT_LT(outside.Sum(), 20);
+    EXPECT_GT(At(cam->WorldToScreenPoint({-3, 0.5f, 1})).r, 120);    // the near box's top
+    EXPECT_LT(At(cam->WorldToScreenPoint({5, 0.5f, 1})).Sum(), 20);  // the far one's
+    if (limits) {
+      EXPECT_TRUE(Near(near.r, before.r, 3)) << near.r << " vs " << before.r;
+    }
+    before = near;
+  }
   // Switching the lamp off takes its light away at once.
   red->enabled(false);
   Draw();
@@ -180,11 +252,11 @@ TEST_F(GlSceneTest, QualityLevelsSetRenderScaleAntialiasingAndShadowsAtOnce) {
   struct Case {
     int level;
     int worldWidth;
-    bool shadows;
+    int shadowMap;
     bool multisampled;
   };
-  const Case cases[] = {{0, 240, false, false}, {1, 240, false, false}, {2, 320, true, false},
-                        {3, 320, true, true},   {4, 320, true, true},   {5, 320, true, true}};
+  const Case cases[] = {{0, 240, 0, false},   {1, 240, 0, false},   {2, 320, 1024, false},
+                        {3, 320, 2048, true}, {4, 320, 2048, true}, {5, 320, 4096, true}};
   // As a GPU would draw them; what a software renderer leaves out is checked below.
   renderer->softwareLimits(false);
   for (const Case& c : cases) {
@@ -192,15 +264,16 @@ TEST_F(GlSceneTest, QualityLevelsSetRenderScaleAntialiasingAndShadowsAtOnce) {
     Draw();
     SCOPED_TRACE("quality level " + std::to_string(c.level));
     EXPECT_EQ(renderer->stats().worldWidth, c.worldWidth);
-    EXPECT_EQ(renderer->stats().shadowMapSize > 0, c.shadows);
+    EXPECT_EQ(renderer->stats().shadowMapSize, c.shadowMap);
     EXPECT_EQ(renderer->stats().samples > 0, c.multisampled);
     // Whatever the buffer, the finished frame fills the window.
     EXPECT_GT(At(kWidth / 2, kHeight - 2).Sum(), 200);
   }
-  // On a software renderer the finest level still has shadows but no multisampling.
+  // On a software renderer the finest level still has shadows, from a
+  // smaller map, but no multisampling.
   renderer->softwareLimits(true);
   Draw();
-  EXPECT_GT(renderer->stats().shadowMapSize, 0);
+  EXPECT_EQ(renderer->stats().shadowMapSize, renderer->softwareRenderer() ? 1024 : 4096);
   EXPECT_EQ(renderer->stats().samples > 0, !renderer->softwareRenderer());
   if (renderer->softwareRenderer()) {
     EXPECT_TRUE(Debug::AnyCapturedMatches("software renderer draws here"));
