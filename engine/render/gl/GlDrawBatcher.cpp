@@ -52,11 +52,9 @@ GlDrawBatcher::Pass GlDrawBatcher::PassFor(const Material& m) {
 }
 
 void GlDrawBatcher::FillInstance(GlInstance& out, const Matrix4& model, const Material* m, bool receiveShadows) {
-  std::memcpy(out.model, &model[0][0], sizeof out.model);
-  const glm::mat3 linear(model);
-  const float det = glm::determinant(linear);
-  const glm::mat3 normal = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-  std::memcpy(out.normalMatrix, &normal[0][0], sizeof out.normalMatrix);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) out.model[row * 4 + column] = model[column][row];
+  }
   const Color c = m ? m->color : Color::white;
   const Color e = m ? m->emissionColor : Color::black;
   const Vector2 scale = m ? m->mainTextureScale : Vector2(1, 1);

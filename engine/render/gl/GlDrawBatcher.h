@@ -23,15 +23,17 @@ class Material;
 class Mesh;
 class MeshRenderer;
 
-// One instance as the surface shaders read it (attributes 4 to 13).
+// One instance as the surface shaders read it (attributes 4 to 9). The
+// model matrix goes as its top three rows (the last is always 0 0 0 1);
+// the shaders work the normals' matrix out of them, which costs less than
+// sending it.
 struct GlInstance {
-  float model[16];
-  float normalMatrix[9];
+  float model[12];  // row by row
   float color[4];
   float emission[4];  // a: receives shadows
   float uvTransform[4];
 };
-static_assert(sizeof(GlInstance) == 37 * sizeof(float));
+static_assert(sizeof(GlInstance) == 24 * sizeof(float));
 
 class GlDrawBatcher {
  public:

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/GlStreamBuffer.h"
 
 namespace engine {
 namespace {
@@ -81,12 +82,10 @@ void GlMeshCache::Upload(Entry& e, const Mesh& source) {
   }
   glBindVertexArray(e.vao);
   glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedVertex)), vertices.data(),
-               GL_STATIC_DRAW);
+  GlStreamBuffer::Fill(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(PackedVertex), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
   const auto& indices = mesh->indices();
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  GlStreamBuffer::Fill(GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
   glEnableVertexAttribArray(kPosition);
   glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
@@ -96,6 +95,11 @@ void GlMeshCache::Upload(Entry& e, const Mesh& source) {
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
   glEnableVertexAttribArray(kColor);
   glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  e.instanceBuffer = 0;
   glBindVertexArray(0);
   e.revision = source.revision();
   e.subMeshes = source.subMeshes();

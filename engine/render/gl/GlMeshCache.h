@@ -20,6 +20,9 @@ class GlMeshCache {
  public:
   // Vertex layout of every uploaded mesh: position, normal, uv, colour.
   static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+  // Then attributes that take one value an instance (GlInstance), switched
+  // on in each vertex array; the renderer points them at a batch's slice.
+  static constexpr GLuint kFirstInstanceAttribute = 4, kInstanceAttributes = 6;
 
   struct Entry {
     GLuint vao = 0;
@@ -35,6 +38,9 @@ class GlMeshCache {
     std::weak_ptr<const Mesh> owner;
     bool owned = false;  // `owner` was known at upload
     uint64_t lastUsed = 0;
+    // The instance slice the vertex array points at now (buffer, first byte).
+    mutable GLuint instanceBuffer = 0;
+    mutable size_t instanceOffset = 0;
   };
 
   GlMeshCache() = default;

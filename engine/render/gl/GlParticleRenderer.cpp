@@ -10,23 +10,15 @@ namespace engine {
 
 GlParticleRenderer::GlParticleRenderer() {
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_);
   glGenBuffers(1, &indices_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, corner)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, positionSize)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);  // recorded in the vertex array
   glBindVertexArray(0);
 }
 
 GlParticleRenderer::~GlParticleRenderer() {
-  glDeleteBuffers(1, &vertices_);
   glDeleteBuffers(1, &indices_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -47,9 +39,10 @@ int GlParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, 
       if (scratch_.size() / 4 >= limit) break;
       if (!(p.size > 0) || !(p.color.a > 0)) continue;
       const Vector3 w = Vector3(toWorld * Vector4(p.position, 1.0f));
-      static constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-      for (const auto& c : kCorners) {
-        scratch_.push_back({{c[0], c[1]}, {w.x, w.y, w.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a}});
+      for (int corner = 0; corner < 4; ++corner) {
+        scratch_.push_back({{w.x, w.y, w.z, p.size},
+                            {Color::ToByte(p.color.r), Color::ToByte(p.color.g), Color::ToByte(p.color.b),
+                             Color::ToByte(p.color.a)}});
       }
     }
   }
@@ -69,12 +62,13 @@ int GlParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, 
                  GL_STATIC_DRAW);
   }
   const size_t drawn = std::min(quads, quadIndices_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  const size_t bytes = drawn * 4 * sizeof(Vertex);
-  // A fresh store each frame, so the driver need not wait for last frame's draw.
-  capacity_ = std::max(bytes, capacity_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch_.data());
+  vertices_.Upload(scratch_.data(), drawn * 4 * sizeof(Vertex));
+  if (pointsAt_ != vertices_.buffer()) {
+    pointsAt_ = vertices_.buffer();
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, positionSize)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
   return static_cast<int>(drawn);

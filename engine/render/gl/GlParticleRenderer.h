@@ -5,10 +5,12 @@
 // than the quality's particle budget is drawn. Each particle is a quad of
 // four vertices rather than an instance: a software renderer sets up every
 // instance of a draw on its own, at a cost above that of the quad itself.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlStreamBuffer.h"
 
 namespace engine {
 
@@ -26,15 +28,15 @@ class GlParticleRenderer {
   int Draw(const std::vector<const ParticleSystem*>& systems, const Vector3& eye, int budget);
 
  private:
+  // The corner comes from the vertex's index within its quad.
   struct Vertex {
-    float corner[2];  // -0.5..0.5
     float positionSize[4];
-    float color[4];
+    uint8_t color[4];
   };
   GLuint vao_ = 0;
-  GLuint vertices_ = 0;
+  GlStreamBuffer vertices_{GL_ARRAY_BUFFER};
+  GLuint pointsAt_ = 0;  // the buffer the vertex array reads
   GLuint indices_ = 0;
-  size_t capacity_ = 0;      // bytes in vertices_
   size_t quadIndices_ = 0;   // quads indices_ holds
   std::vector<Vertex> scratch_;
   std::vector<std::pair<float, const ParticleSystem*>> order_;

@@ -114,7 +114,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   b->software_ = IsSoftwareRenderer(name ? name : "");
   glGenTextures(1, &b->lightTiles_);
-  glGenBuffers(static_cast<GLsizei>(b->instanceBuffers_.size()), b->instanceBuffers_.data());
+  b->instances_ = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER);
+  b->shadowInstances_ = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER);
   glGenVertexArrays(1, &b->emptyVao_);
   b->particles_ = std::make_unique<GlParticleRenderer>();
   return b;
@@ -145,7 +146,6 @@ bool GlRenderBackend::IsSoftwareRenderer(const std::string& name) {
 
 GlRenderBackend::~GlRenderBackend() {
   if (lightTiles_) glDeleteTextures(1, &lightTiles_);
-  glDeleteBuffers(static_cast<GLsizei>(instanceBuffers_.size()), instanceBuffers_.data());
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -392,42 +392,36 @@ void GlRenderBackend::UploadLightTiles(const GlLightSet& lights, const Matrix4& 
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderBackend::UploadInstances(const std::vector<GlInstance>& instances) {
-  // Each upload takes the next buffer of the ring: one still read by a draw
-  // in flight is never written, which on some drivers would stall until
-  // that draw is done.
-  instanceBuffer_ = instanceBuffers_[nextInstanceBuffer_++ % instanceBuffers_.size()];
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instances.size(), 1) * sizeof(GlInstance)),
-               instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
-}
-
 int GlRenderBackend::Triangles(const GlDrawBatcher::Batch& batch) {
   const GlMeshCache::Entry* mesh = meshes_.Get(*batch.mesh, batch.renderer, frame_);
   if (batch.subMesh < 0 || batch.subMesh >= static_cast<int>(mesh->subMeshes.size())) return 0;
   return static_cast<int>(mesh->subMeshes[static_cast<size_t>(batch.subMesh)].indexCount / 3) * batch.instanceCount;
 }
 
-int GlRenderBackend::DrawBatch(const GlDrawBatcher::Batch& batch, bool textured) {
+int GlRenderBackend::DrawBatch(const GlDrawBatcher::Batch& batch, const GlStreamBuffer& instances, bool textured) {
   const GlMeshCache::Entry* mesh = meshes_.Get(*batch.mesh, batch.renderer, frame_);
   if (batch.subMesh < 0 || batch.subMesh >= static_cast<int>(mesh->subMeshes.size())) return 0;
   const Mesh::SubMesh& sub = mesh->subMeshes[static_cast<size_t>(batch.subMesh)];
   if (sub.indexCount == 0 || batch.instanceCount <= 0) return 0;
   glBindVertexArray(mesh->vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  // No base instance in GLSL ES 3.0: the instance attributes point at the batch's slice.
+  // No base instance in GLSL ES 3.0: the instance attributes point at the
+  // batch's slice. A still scene draws each mesh from the same slice frame
+  // after frame; the vertex array then already points there.
   const size_t base = static_cast<size_t>(batch.firstInstance) * sizeof(GlInstance);
-  const auto stride = static_cast<GLsizei>(sizeof(GlInstance));
-  auto attribute = [&](GLuint location, GLint size, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
-    glVertexAttribDivisor(location, 1);
-  };
-  for (GLuint c = 0; c < 4; ++c) attribute(4 + c, 4, offsetof(GlInstance, model) + c * 4 * sizeof(float));
-  for (GLuint c = 0; c < 3; ++c) attribute(8 + c, 3, offsetof(GlInstance, normalMatrix) + c * 3 * sizeof(float));
-  attribute(11, 4, offsetof(GlInstance, color));
-  attribute(12, 4, offsetof(GlInstance, emission));
-  attribute(13, 4, offsetof(GlInstance, uvTransform));
+  if (mesh->instanceBuffer != instances.buffer() || mesh->instanceOffset != base) {
+    mesh->instanceBuffer = instances.buffer();
+    mesh->instanceOffset = base;
+    glBindBuffer(GL_ARRAY_BUFFER, instances.buffer());
+    const auto stride = static_cast<GLsizei>(sizeof(GlInstance));
+    auto attribute = [&](GLuint location, size_t offset) {
+      glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+    };
+    constexpr GLuint first = GlMeshCache::kFirstInstanceAttribute;
+    for (GLuint row = 0; row < 3; ++row) attribute(first + row, offsetof(GlInstance, model) + row * 4 * sizeof(float));
+    attribute(first + 3, offsetof(GlInstance, color));
+    attribute(first + 4, offsetof(GlInstance, emission));
+    attribute(first + 5, offsetof(GlInstance, uvTransform));
+  }
   if (textured) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(batch.texture ? *batch.texture : nullptr, true, frame_));
@@ -522,7 +516,7 @@ bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& 
   ++stats_.shadowMapsDrawn;
 
   shadowBatcher_.BuildShadowCasters(casters_);
-  UploadInstances(shadowBatcher_.instances());
+  shadowInstances_->Upload(shadowBatcher_.instances().data(), shadowBatcher_.instances().size() * sizeof(GlInstance));
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
@@ -560,7 +554,7 @@ bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& 
         glPolygonOffset(1.5f, 3.0f);
       }
     }
-    DrawBatch(b, false);
+    DrawBatch(b, *shadowInstances_, false);
   }
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -637,7 +631,7 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
     case CameraClearFlags::Nothing: break;
   }
 
-  UploadInstances(batcher_.instances());
+  instances_->Upload(batcher_.instances().data(), batcher_.instances().size() * sizeof(GlInstance));
   const FogState fog = FogFor(cam, settings);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowMap_.depthTexture() : 0);
@@ -754,16 +748,16 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
       // the lamps' code only where they shine, the rest of it without.
       use(lamps);
       glScissor(lampRect.x, lampRect.y, lampRect.z, lampRect.w);
-      unflushed += DrawBatch(b, true);
+      unflushed += DrawBatch(b, *instances_, true);
       use(GlShaderVariant::kNoLamps);
       for (const glm::ivec4& band : Around(lampRect, reach)) {
         glScissor(band.x, band.y, band.z, band.w);
-        unflushed += DrawBatch(b, true);
+        unflushed += DrawBatch(b, *instances_, true);
       }
       glScissor(viewportPixels.x, viewportPixels.y, viewportPixels.z, viewportPixels.w);
     } else {
       use(lamps);
-      unflushed += DrawBatch(b, true);
+      unflushed += DrawBatch(b, *instances_, true);
     }
     if (software_ && unflushed >= kSoftwareFlushTriangles) {
       glFlush();

@@ -37,6 +37,7 @@
 #include "engine/render/gl/GlParticleRenderer.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlStreamBuffer.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/LightTileGrid.h"
 
@@ -126,10 +127,9 @@ class GlRenderBackend : public RenderBackend {
   void SetSurfaceUniforms(const GlShader& shader, const CameraFrame& frame, const GlLightSet& lights,
                           const RenderSettings& settings, const FogState& fog, const GlShadowMap::Fitted* shadow,
                           int shadowMode);
-  // Returns the triangles it drew.
-  int DrawBatch(const GlDrawBatcher::Batch& batch, bool textured);
+  // Returns the triangles it drew; the batch's instances are in `instances`.
+  int DrawBatch(const GlDrawBatcher::Batch& batch, const GlStreamBuffer& instances, bool textured);
   int Triangles(const GlDrawBatcher::Batch& batch);
-  void UploadInstances(const std::vector<GlInstance>& instances);
   void UploadLightTiles(const GlLightSet& lights, const Matrix4& viewProjection, const Target& target,
                         const Vector4& viewport);
   bool FirstCameraClearsScreen() const;
@@ -164,9 +164,8 @@ class GlRenderBackend : public RenderBackend {
   uint64_t shadowMapHolds_ = 0;  // the map's generation drawnShadowKey_ describes
   std::vector<uint8_t> shadowKey_, drawnShadowKey_;
 
-  std::array<GLuint, 8> instanceBuffers_{};
-  GLuint instanceBuffer_ = 0;  // the one the current batches read
-  size_t nextInstanceBuffer_ = 0;
+  // Each pass its own: a pass whose instances did not change sends none.
+  std::unique_ptr<GlStreamBuffer> instances_, shadowInstances_;
   GLuint emptyVao_ = 0;
   uint64_t frame_ = 0;
   std::chrono::steady_clock::time_point frameStart_{};

@@ -57,11 +57,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in mat3 iNormalMatrix;
-layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iEmission;      // rgb emission, a: receives shadows
-layout(location = 13) in vec4 iUvTransform;   // scale xy, offset zw
+layout(location = 4) in vec4 iModel0;  // the model matrix's top three rows
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;     // rgb emission, a: receives shadows
+layout(location = 9) in vec4 iUvTransform;  // scale xy, offset zw
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -75,9 +76,17 @@ uniform float uShadowOffset;  // along the normal, against self-shadowing
 out vec3 vShadowPos;
 #endif
 void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  vec4 world = vec4(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p), 1.0);
   vWorldPos = world.xyz;
-  vNormal = iNormalMatrix * aNormal;
+  // The normals' matrix is the inverse transpose of the linear part: its
+  // cofactors over its determinant. The length goes when the normal is
+  // normalised; the determinant's sign keeps a mirrored one outward.
+  vec3 c0 = vec3(iModel0.x, iModel1.x, iModel2.x);
+  vec3 c1 = vec3(iModel0.y, iModel1.y, iModel2.y);
+  vec3 c2 = vec3(iModel0.z, iModel1.z, iModel2.z);
+  vec3 k0 = cross(c1, c2), k1 = cross(c2, c0), k2 = cross(c0, c1);
+  vNormal = (k0 * aNormal.x + k1 * aNormal.y + k2 * aNormal.z) * (dot(c0, k0) < 0.0 ? -1.0 : 1.0);
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColor = aColor * iColor;
   vEmission = iEmission;
@@ -224,9 +233,14 @@ void main() {
 
 constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 iModel;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  gl_Position = uViewProj * vec4(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p), 1.0);
+}
 )";
 
 constexpr const char* kShadowFragment = R"(
@@ -262,9 +276,8 @@ void main() { fragColor = vec4(SkyColor(normalize(vRay)), 1.0); }
 )";
 
 constexpr const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;        // -0.5..0.5
-layout(location = 1) in vec4 aPositionSize;  // the particle's, on each corner of its quad
-layout(location = 2) in vec4 aColor;
+layout(location = 0) in vec4 aPositionSize;  // the particle's, on each corner of its quad
+layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -273,8 +286,11 @@ out vec2 vCorner;
 out vec4 vColor;
 out float vDist;
 void main() {
-  vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
-  vCorner = aCorner * 2.0;
+  // Corners 0 to 3 of a quad, counter-clockwise from the bottom left.
+  int corner = gl_VertexID & 3;
+  vec2 c = vec2((corner + 1) & 2, corner & 2) - 1.0;
+  vec3 world = aPositionSize.xyz + (uCameraRight * c.x + uCameraUp * c.y) * (aPositionSize.w * 0.5);
+  vCorner = c;
   vColor = aColor;
   vDist = length(world - uCameraPos);
   gl_Position = uViewProj * vec4(world, 1.0);

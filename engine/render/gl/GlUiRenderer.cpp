@@ -11,18 +11,8 @@ constexpr uint64_t kFaceSweepFrames = 600;
 GlUiRenderer::GlUiRenderer(GlRenderBackend& backend, std::shared_ptr<Font> defaultFont)
     : backend_(backend), builder_(atlas_, std::move(defaultFont)) {
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, coverage)));
+  for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
   glBindVertexArray(0);
 
   glGenTextures(1, &atlasTexture_);
@@ -36,7 +26,6 @@ GlUiRenderer::GlUiRenderer(GlRenderBackend& backend, std::shared_ptr<Font> defau
 
 GlUiRenderer::~GlUiRenderer() {
   glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &buffer_);
   glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -69,9 +58,15 @@ void GlUiRenderer::Draw(int width, int height) {
     }
   }
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(UiVertex)), upload_.data(),
-               GL_STREAM_DRAW);
+  vertices_.Upload(upload_.data(), upload_.size() * sizeof(UiVertex));
+  if (pointsAt_ != vertices_.buffer()) {
+    pointsAt_ = vertices_.buffer();
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, coverage)));
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

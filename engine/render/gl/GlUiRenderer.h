@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlStreamBuffer.h"
 #include "engine/render/gl/GlyphAtlas.h"
 #include "engine/render/gl/UiDrawList.h"
 #include "engine/render/gl/UiDrawListBuilder.h"
@@ -36,7 +37,8 @@ class GlUiRenderer {
   UiDrawList list_;
   std::vector<UiVertex> upload_;
   GLuint vao_ = 0;
-  GLuint buffer_ = 0;
+  GlStreamBuffer vertices_{GL_ARRAY_BUFFER};
+  GLuint pointsAt_ = 0;  // the buffer the vertex array reads
   GLuint atlasTexture_ = 0;
   int drawCalls_ = 0;
 };

@@ -109,25 +109,27 @@ TEST(GlDrawBatcherTest, ShaderAndPassFollowTheMaterialsQueue) {
   }
 }
 
-TEST(GlDrawBatcherTest, NormalsStayPerpendicularUnderUnevenScaleAndSurviveAFlattenedObject) {
-  // Stretched along x, a 45-degree surface's normal must lean towards the short axis.
-  const Matrix4 model = glm::scale(Matrix4(1.0f), Vector3(4, 1, 1));
+TEST(GlDrawBatcherTest, InstancesCarryTheModelRowsTextureTransformAndShadowFlag) {
+  const Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(1, 2, 3)) *
+                        glm::rotate(Matrix4(1.0f), 0.7f, glm::normalize(Vector3(1, 2, 0))) *
+                        glm::scale(Matrix4(1.0f), Vector3(4, 1, -2));
   GlInstance instance;
   Material m("M");
   m.mainTextureScale = Vector2(2, 3);
   m.mainTextureOffset = Vector2(0.25f, 0.5f);
   GlDrawBatcher::FillInstance(instance, model, &m, true);
-  glm::mat3 normal;
-  std::memcpy(&normal[0][0], instance.normalMatrix, sizeof instance.normalMatrix);
-  const Vector3 surfaceTangent = glm::mat3(model) * Vector3(1, -1, 0);
-  const Vector3 n = normal * glm::normalize(Vector3(1, 1, 0));
-  EXPECT_NEAR(glm::dot(n, surfaceTangent), 0.0f, 1e-5f);
+  // Row by row: a point's world position is each row dotted with (p, 1).
+  const Vector4 p(0.5f, -1.0f, 2.0f, 1.0f);
+  const Vector4 expected = model * p;
+  for (int row = 0; row < 3; ++row) {
+    const Vector4 r(instance.model[row * 4], instance.model[row * 4 + 1], instance.model[row * 4 + 2],
+                    instance.model[row * 4 + 3]);
+    EXPECT_NEAR(glm::dot(r, p), expected[row], 1e-5f) << "row " << row;
+  }
   EXPECT_EQ(instance.uvTransform[0], 2.0f);
   EXPECT_EQ(instance.uvTransform[3], 0.5f);
   EXPECT_EQ(instance.emission[3], 1.0f);  // receives shadows
-
-  // A scale of zero has no inverse; the instance is still finite.
-  GlDrawBatcher::FillInstance(instance, glm::scale(Matrix4(1.0f), Vector3(0, 1, 1)), nullptr, false);
-  for (float v : instance.normalMatrix) EXPECT_TRUE(std::isfinite(v));
+  GlDrawBatcher::FillInstance(instance, model, nullptr, false);
   EXPECT_EQ(instance.emission[3], 0.0f);
+  EXPECT_EQ(instance.color[0], 1.0f);  // no material: white
 }

@@ -114,6 +114,41 @@ TEST_F(GlSceneTest, ShadowsStartAtTheFeetOfWhatCastsThemAndLeaveSunlitSurfacesCl
   }
 }
 
+TEST_F(GlSceneTest, SlopesUnderUnevenScaleAndMirroringAreLitAsTheyStand) {
+  // The sun straight down: a surface's light is the cosine of its slope.
+  Settings().ambientLight = Color::black;
+  Settings().fog = false;
+  Camera* cam = MakeCamera({0, 8, -6}, {0, 0, 0});
+  MakeSun({90, 0, 0}, false);
+  auto white = Surface(ShaderKind::Lit, Color::white);
+  // A plane tilted 45 degrees, squashed to half its height by its parent,
+  // stands at atan(1/2): as steep as a plane simply tilted that far.
+  const float slope = glm::degrees(std::atan(0.5f));
+  MakeProp("Reference", MeshBuilder::Plane({2, 2}), white, {0, 0, 0})
+      ->transform()->localRotation(EulerDegrees({0, 0, slope}));
+  auto squashed = [&](const char* name, float x, float mirror) {
+    GameObject* parent = GameObject::Create(name);
+    parent->transform()->position({x, 0, 0});
+    parent->transform()->localScale({mirror, 0.5f, 1});
+    GameObject* plane = MakeProp(std::string(name) + " Plane", MeshBuilder::Plane({2, 2}), white, {x, 0, 0});
+    plane->transform()->SetParent(parent->transform(), false);
+    plane->transform()->localPosition({0, 0, 0});
+    plane->transform()->localRotation(EulerDegrees({0, 0, 45}));
+  };
+  squashed("Squashed", -3, 1);
+  squashed("Mirrored", 3, -1);  // its faces wind the other way, its normals must not turn inward
+  Draw();
+  const Rgb reference = At(cam->WorldToScreenPoint({0, 0, 0}));
+  // cos(26.6 degrees) of full sunlight; a normal taken through the plain
+  // matrix would give cos(63.4), and an inward one none.
+  EXPECT_TRUE(Near(reference.r, static_cast<int>(255 * std::cos(glm::radians(slope))), 14)) << reference.r;
+  for (const float x : {-3.0f, 3.0f}) {
+    SCOPED_TRACE(x);
+    const Rgb squashedLight = At(cam->WorldToScreenPoint({x, 0, 0}));
+    EXPECT_TRUE(Near(squashedLight.r, reference.r, 6)) << squashedLight.r << " vs " << reference.r;
+  }
+}
+
 TEST_F(GlSceneTest, PointLightsColourWhatIsInTheirReachOnly) {
   Settings().ambientLight = Color::black;
   Camera* cam = MakeCamera({0, 10, -1}, {0, 0, 0});
