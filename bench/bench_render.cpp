@@ -2,7 +2,9 @@
 // objects, 8 point lights, about 200 particles, the sun's shadow map, and 50
 // UI widgets, at 1280x720. Run it in a window (DISPLAY, e.g. Xvfb :99 for
 // Mesa's software renderer); without one it falls back to SDL's offscreen
-// driver and says so.
+// driver and says so. As the game does, it asks a Mesa driver to take the
+// GL calls on a thread of its own (mesa_glthread=false in the environment
+// turns that off), so submission is the game thread's part of the work.
 //
 //   bench_render [--frames N] [--width W] [--height H] [--all-levels]
 //
@@ -150,7 +152,8 @@ int main(int argc, char** argv) {
     const RenderPipeline& pipeline = world.Subsystem<RenderPipeline>();
     const int defaultLevel = QualitySettings::GetQualityLevel();
 
-    std::printf("GL_RENDERER: %s, video driver %s\n", renderer->rendererName().c_str(), window->videoDriver().c_str());
+    std::printf("GL_RENDERER: %s, video driver %s, driver thread %s\n", renderer->rendererName().c_str(),
+                window->videoDriver().c_str(), window->driverThread() ? "asked for (mesa_glthread)" : "off");
     std::printf("scene: %dx%d, %zu renderers, %zu lights, %d UI widgets\n", window->drawableWidth(),
                 window->drawableHeight(), pipeline.renderers().size(), pipeline.lights().size(), widgets);
     std::printf("%-7s %-9s %8s %8s %8s %8s %8s %8s %6s %6s %9s %8s %7s\n", "level", "", "sub p50", "sub p99", "frm p50",

@@ -19,6 +19,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
+  // Mesa reads this as it first opens the display's GL, before the context.
+  // Unless told to keep quiet, it prints that the environment set it.
+  if (options.driverThread && !std::getenv("mesa_glthread")) {
+    setenv("mesa_glthread", "true", 1);
+    setenv("MESA_DEBUG", "silent", 0);
+  }
+  const char* glthread = std::getenv("mesa_glthread");
+  w->driverThread_ = glthread && (std::string_view(glthread) == "true" || std::string_view(glthread) == "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the video system (no display?): ") + SDL_GetError();
     return nullptr;
@@ -77,7 +85,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
   w->rendererName_ = renderer ? renderer : "unknown";
   Debug::Log("OpenGL renderer: " + w->rendererName_ + " (" + (version ? version : "?") + "), video driver " +
              w->videoDriver_ + ", drawable " + std::to_string(w->drawableWidth()) + "x" +
-             std::to_string(w->drawableHeight()));
+             std::to_string(w->drawableHeight()) + (w->driverThread_ ? ", driver thread asked for" : ""));
   return w;
 }
 

@@ -18,6 +18,11 @@ class SdlWindow {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Lets a Mesa driver take the GL calls on a thread of its own
+    // (mesa_glthread), so the game's thread only queues them; a software
+    // renderer does its vertex work there. An mesa_glthread already in the
+    // environment has the last word.
+    bool driverThread = true;
     std::string title = "Nitro Ramps";
   };
   static constexpr int kMinSize = 64;
@@ -40,6 +45,8 @@ class SdlWindow {
   SDL_Window* handle() const { return window_; }
   const std::string& rendererName() const { return rendererName_; }
   const std::string& videoDriver() const { return videoDriver_; }
+  // Whether the driver was asked for its own GL thread (see Options).
+  bool driverThread() const { return driverThread_; }
 
  private:
   SdlWindow() = default;
@@ -47,6 +54,7 @@ class SdlWindow {
   void* context_ = nullptr;
   bool videoStarted_ = false;
   bool vsync_ = false;
+  bool driverThread_ = false;
   std::string rendererName_;
   std::string videoDriver_;
 };

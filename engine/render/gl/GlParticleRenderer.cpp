@@ -23,7 +23,8 @@ GlParticleRenderer::~GlParticleRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-int GlParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, const Vector3& eye, int budget) {
+int GlParticleRenderer::Prepare(const std::vector<const ParticleSystem*>& systems, const Vector3& eye, int budget) {
+  prepared_ = 0;
   order_.clear();
   for (const ParticleSystem* ps : systems) {
     if (ps && ps->particleCount() > 0) {
@@ -58,20 +59,25 @@ int GlParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, 
       const auto v = static_cast<uint16_t>(q * 4);
       for (const uint16_t k : {0, 1, 2, 0, 2, 3}) list.push_back(static_cast<uint16_t>(v + k));
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(uint16_t)), list.data(),
-                 GL_STATIC_DRAW);
+    GlStreamBuffer::Fill(GL_ELEMENT_ARRAY_BUFFER, list.data(), list.size() * sizeof(uint16_t), GL_STATIC_DRAW);
   }
-  const size_t drawn = std::min(quads, quadIndices_);
-  vertices_.Upload(scratch_.data(), drawn * 4 * sizeof(Vertex));
+  prepared_ = std::min(quads, quadIndices_);
+  vertices_.Upload(scratch_.data(), prepared_ * 4 * sizeof(Vertex));
   if (pointsAt_ != vertices_.buffer()) {
     pointsAt_ = vertices_.buffer();
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, positionSize)));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawn * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
-  return static_cast<int>(drawn);
+  return static_cast<int>(prepared_);
+}
+
+void GlParticleRenderer::Draw() {
+  if (prepared_ == 0) return;
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(prepared_ * 6), GL_UNSIGNED_SHORT, nullptr);
+  glBindVertexArray(0);
 }
 
 }  // namespace engine

@@ -23,9 +23,13 @@ class GlParticleRenderer {
   GlParticleRenderer(const GlParticleRenderer&) = delete;
   GlParticleRenderer& operator=(const GlParticleRenderer&) = delete;
 
-  // The particle program must be in use with its camera and fog uniforms
-  // set. Returns how many particles were drawn.
-  int Draw(const std::vector<const ParticleSystem*>& systems, const Vector3& eye, int budget);
+  // Sorts and sends the particles to draw; returns how many. Done before
+  // the camera's world is drawn, so that the driver has the data before it
+  // has the world's draws to work through.
+  int Prepare(const std::vector<const ParticleSystem*>& systems, const Vector3& eye, int budget);
+  // Draws what Prepare sent. The particle program must be in use with its
+  // camera and fog uniforms set.
+  void Draw();
 
  private:
   // The corner comes from the vertex's index within its quad.
@@ -38,6 +42,7 @@ class GlParticleRenderer {
   GLuint pointsAt_ = 0;  // the buffer the vertex array reads
   GLuint indices_ = 0;
   size_t quadIndices_ = 0;   // quads indices_ holds
+  size_t prepared_ = 0;      // quads sent for the next Draw
   std::vector<Vertex> scratch_;
   std::vector<std::pair<float, const ParticleSystem*>> order_;
 };

@@ -647,9 +647,13 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
   // Each program (every variant is one) gets this camera's uniforms once.
   std::vector<const GlShader*> ready;
   bool particlesDrawn = false;
+  // Sent now, ahead of the world's draws: a driver that queues the calls
+  // for a thread of its own then has the data before it is busy with them.
+  const int particleCount =
+      frame.particleCount > 0 ? particles_->Prepare(frame.particles, eye, settings.particleBudget) : 0;
   auto drawParticles = [&] {
     particlesDrawn = true;
-    if (frame.particleCount == 0) return;
+    if (particleCount == 0) return;
     const GlShader& p = program(GlProgramId::Particles, {0, fog.mode, false, GlShaderVariant::kNoLamps});
     p.Use();
     Uniform(p, "uViewProj", frame.projection * frame.view);
@@ -662,9 +666,9 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    const int drawn = particles_->Draw(frame.particles, eye, settings.particleBudget);
-    stats_.particles += drawn;
-    if (drawn > 0) ++stats_.drawCalls;
+    particles_->Draw();
+    stats_.particles += particleCount;
+    if (particleCount > 0) ++stats_.drawCalls;
     glEnable(GL_CULL_FACE);
   };
 

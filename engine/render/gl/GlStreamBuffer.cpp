@@ -25,14 +25,25 @@ void GlStreamBuffer::Upload(const void* data, size_t bytes) {
     }
     if (lastUse_[slot] < lastUse_[oldest]) oldest = slot;
   }
-  // Into the buffer no draw has read for longest.
+  // Into the buffer no draw has read for longest: no draw in flight reads it.
   current_ = oldest;
   lastUse_[current_] = uses_;
   ++sent_;
   glBindBuffer(target_, buffers_[current_]);
-  // A fresh store: the driver need not keep the old one for a draw in flight.
+  std::vector<uint8_t>& held = held_[current_];
+  if (held.size() == bytes) {
+    // Much of it is often as it was (a UI with one changed text): only the
+    // pieces that differ go.
+    for (size_t offset = 0; offset < bytes; offset += kPieceBytes) {
+      const size_t piece = std::min(kPieceBytes, bytes - offset);
+      if (std::memcmp(held.data() + offset, p + offset, piece) == 0) continue;
+      glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(piece), p + offset);
+      std::memcpy(held.data() + offset, p + offset, piece);
+    }
+    return;
+  }
   Fill(target_, p, bytes, GL_STREAM_DRAW);
-  held_[current_].assign(p, p + bytes);
+  held.assign(p, p + bytes);
 }
 
 void GlStreamBuffer::Fill(GLenum target, const void* data, size_t bytes, GLenum usage) {

@@ -7,7 +7,8 @@
 // for everything queued so far before taking a large one. Bytes equal to
 // what a buffer of the ring already holds are not sent again: a still
 // camera or an unchanged UI costs no upload. A new upload goes into the
-// buffer least recently drawn from.
+// buffer least recently drawn from, and of the same size as what that one
+// holds, only its changed pieces are sent.
 #include <array>
 #include <cstddef>
 #include <cstdint>
