@@ -340,6 +340,14 @@ void main() {
 }
 )";
 
+// Flat colour: panels and bars, which would only sample white (a software
+// renderer pays for every texture read).
+constexpr const char* kUiPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 constexpr const char* kCopyFragment = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
@@ -398,6 +406,7 @@ constexpr std::array<GlShaderSource, kGlProgramCount> kSources = {{
     {"ShadowDepth", "", kShadowVertex, {kShadowFragment}},
     {"Particles", "", kParticleVertex, {kFog, kParticleFragment}},
     {"Ui", "", kUiVertex, {kUiFragment}},
+    {"UiPlain", "", kUiVertex, {kUiPlainFragment}},
     {"Copy", "", kFullscreenVertex, {kCopyFragment}},
     {"FastMotionBlur pass 0", "", kFullscreenVertex, {kMotionBlurSampleFragment}},
     {"FastMotionBlur pass 1", "", kFullscreenVertex, {kMotionBlurCombineFragment}},

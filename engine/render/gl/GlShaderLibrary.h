@@ -21,6 +21,7 @@ enum class GlProgramId {
   ShadowDepth,
   Particles,
   Ui,
+  UiPlain,
   Copy,
   MotionBlurSample,
   MotionBlurCombine,

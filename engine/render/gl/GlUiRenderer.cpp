@@ -76,14 +76,26 @@ void GlUiRenderer::Draw(int width, int height) {
   glEnable(GL_BLEND);
   // Colour blends over the world; the window's alpha stays opaque.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const GlShader& ui = backend_.program(GlProgramId::Ui);
-  ui.Use();
-  glUniform2f(ui.Location("uScreenSize"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(ui.Location("uMainTex"), 0);
+  // Plain colour (no texture) skips the texture read.
+  const GlShader& textured = backend_.program(GlProgramId::Ui);
+  const GlShader& plain = backend_.program(GlProgramId::UiPlain);
+  for (const GlShader* sh : {&plain, &textured}) {
+    sh->Use();
+    glUniform2f(sh->Location("uScreenSize"), static_cast<float>(width), static_cast<float>(height));
+  }
+  glUniform1i(textured.Location("uMainTex"), 0);
+  const GlShader* current = &textured;
   glActiveTexture(GL_TEXTURE0);
   for (const UiDrawCommand& c : list_.commands()) {
     if (c.vertexCount == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, c.atlas ? atlasTexture_ : backend_.textures().Get(c.texture, false, backend_.frame()));
+    const GlShader* wanted = c.atlas || c.texture ? &textured : &plain;
+    if (wanted != current) {
+      wanted->Use();
+      current = wanted;
+    }
+    if (current == &textured) {
+      glBindTexture(GL_TEXTURE_2D, c.atlas ? atlasTexture_ : backend_.textures().Get(c.texture, false, backend_.frame()));
+    }
     if (c.clip.enabled) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(c.clip.x, c.clip.y, c.clip.width, c.clip.height);
