@@ -24,12 +24,15 @@ struct CameraFrame {
     Matrix4 localToWorld{1.0f};
     float distance = 0;  // camera to the renderer's box centre
     int queue = 0;
+    // A ground-like box (lying flat and wide): its area across; 0 for the rest.
+    float groundArea = 0;
   };
 
   const Camera* camera = nullptr;
   Matrix4 view{1.0f};
   Matrix4 projection{1.0f};
-  // Background first, then opaque near to far, then transparent far to near.
+  // Background first, then opaque near to far with ground-like surfaces
+  // after the rest (smaller first), then transparent far to near.
   std::vector<Draw> draws;
   std::vector<const Light*> lights;
   std::vector<const ParticleSystem*> particles;

@@ -17,8 +17,23 @@
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
-
 namespace {
+
+// A box lying flat and at least this wide (half its width, metres) is
+// ground-like: a ground, a road, a floor.
+constexpr float kGroundHalfWidth = 5.0f;
+constexpr float kGroundFlatness = 8.0f;  // wider than high by this much
+
+// What stands on a ground-like surface covers it from a camera above, so it
+// is drawn first; drawn the other way the ground would be shaded under all
+// of it. The area puts a road before the ground it lies on.
+float GroundArea(const Bounds& box) {
+  const Vector3& e = box.extents;
+  const float wide = std::max(e.x, e.z);
+  if (wide < kGroundHalfWidth || e.y * kGroundFlatness > wide) return 0.0f;
+  return 4.0f * e.x * e.z;
+}
+
 
 // Anything drawn before the opaque world (the sky dome) ignores the draw
 // distance.
@@ -92,7 +107,7 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
       const int queue = m->renderQueue();
       if (far && queue >= kDistanceCulledFrom) continue;
       const int subMesh = std::min(slot, mesh->subMeshCount() - 1);
-      out.draws.push_back({r, mesh, m, subMesh, model, distance, queue});
+      out.draws.push_back({r, mesh, m, subMesh, model, distance, queue, queue < 2500 ? GroundArea(box) : 0.0f});
     }
   });
   // Sorted by index, not the 100-byte draws; ties keep the order found.
@@ -103,6 +118,7 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
     const CameraFrame::Draw& a = draws[ia];
     const CameraFrame::Draw& b = draws[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.groundArea != b.groundArea) return a.groundArea < b.groundArea;
     // Opaque near to far saves overdraw; blended far to near looks right.
     if (a.distance != b.distance) return a.queue < 2500 ? a.distance < b.distance : a.distance > b.distance;
     return ia < ib;

@@ -57,6 +57,21 @@ TEST_F(RenderPipelineTest, CullsWhatTheCameraCannotSeeAndOrdersTheRest) {
   EXPECT_THAT(Drawn(), ::testing::Contains("Beyond"));
 }
 
+TEST_F(RenderPipelineTest, GroundLikeSurfacesComeAfterWhatStandsOnThemTheSmallerFirst) {
+  // A camera above a ground and a road, with boxes standing on them; the
+  // ground's centre is nearer than the boxes', the road's centre farther.
+  camera->transform()->position({0, 6, -8});
+  camera->transform()->LookAt({0, 0, 10});
+  Put("Ground", {0, 0, 0})->transform()->localScale({80, 0.2f, 80});
+  Put("Road", {0, 0.15f, 30})->transform()->localScale({8, 0.1f, 60});
+  Put("Box", {2, 1, 8});
+  Put("Far Box", {-2, 1, 20});
+  // Wide but standing up (a wall), or lying flat but small (a step): not ground-like.
+  Put("Wall", {0, 3, 25})->transform()->localScale({30, 6, 0.5f});
+  Put("Step", {3, 0.1f, 6})->transform()->localScale({2, 0.2f, 2});
+  EXPECT_THAT(Drawn(), ::testing::ElementsAre("Step", "Box", "Far Box", "Wall", "Road", "Ground"));
+}
+
 TEST_F(RenderPipelineTest, EachMaterialSlotDrawsItsSubMesh) {
   MeshBuilder b;
   b.AddBox({1, 1, 1});
