@@ -436,7 +436,7 @@ int GlRenderBackend::DrawBatch(const GlDrawBatcher::Batch& batch, const GlStream
 
 bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& lights, const RenderSettings& s,
                                     GlShadowMap::Fitted& fitted) {
-  if (!shadowMap_.Resize(wantedShadowSize_)) {
+  if (!shadowMap_.Resize(wantedShadowSize_, software_ && softwareLimits_)) {
     WarnOnce("shadowmap", "Renderer: a " + std::to_string(wantedShadowSize_) +
                               " texel shadow map is refused by the driver; drawing without shadows");
     return false;

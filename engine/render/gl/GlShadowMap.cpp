@@ -56,8 +56,8 @@ void GlShadowMap::Free() {
   size_ = 0;
 }
 
-bool GlShadowMap::Resize(int size) {
-  if (size == size_) return true;
+bool GlShadowMap::Resize(int size, bool sixteenBit) {
+  if (size == size_ && (size == 0 || sixteenBit == sixteenBit_)) return true;
   Free();
   if (size <= 0) return true;
   GLint most = 0;
@@ -65,7 +65,8 @@ bool GlShadowMap::Resize(int size) {
   size = std::min(size, static_cast<int>(most));
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, sixteenBit ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size, 0,
+               GL_DEPTH_COMPONENT, sixteenBit ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
   // Linear filtering of a compared depth texture gives 2x2 percentage-closer filtering.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -86,6 +87,7 @@ bool GlShadowMap::Resize(int size) {
     return false;
   }
   size_ = size;
+  sixteenBit_ = sixteenBit;
   ++generation_;
   return true;
 }

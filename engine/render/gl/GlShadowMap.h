@@ -44,7 +44,10 @@ class GlShadowMap {
   GlShadowMap& operator=(const GlShadowMap&) = delete;
 
   // (Re)allocates for `size` texels a side; 0 frees it. False if GL refused.
-  bool Resize(int size);
+  // With `sixteenBit` the depths take 16 bits instead of 24: a software
+  // renderer clears and tests them in a third less time, and over a map's
+  // depth range 16 bits still resolve millimetres.
+  bool Resize(int size, bool sixteenBit = false);
   int size() const { return size_; }
   // Counts the allocations: a new one holds no picture yet.
   uint64_t generation() const { return generation_; }
@@ -55,6 +58,7 @@ class GlShadowMap {
   void Free();
 
   int size_ = 0;
+  bool sixteenBit_ = false;
   uint64_t generation_ = 0;
   GLuint framebuffer_ = 0;
   GLuint depth_ = 0;
