@@ -115,6 +115,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
   b->software_ = IsSoftwareRenderer(name ? name : "");
   glGenTextures(1, &b->lightTiles_);
   b->instances_ = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER);
+  b->lightTileUpload_ = std::make_unique<GlStreamBuffer>(GL_PIXEL_UNPACK_BUFFER);
   b->shadowInstances_ = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER);
   glGenVertexArrays(1, &b->emptyVao_);
   b->particles_ = std::make_unique<GlParticleRenderer>();
@@ -383,9 +384,13 @@ void GlRenderBackend::UploadLightTiles(const GlLightSet& lights, const Matrix4& 
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, lightTiles_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-  // Specified afresh each time, so a draw still reading last frame's grid never holds this one up.
+  // Specified afresh each time, so a draw still reading last frame's grid
+  // never holds this one up; from a buffer, which a driver's GL thread
+  // takes without waiting (client memory it would have to read at once).
+  lightTileUpload_->Upload(tiles_.masks().data(), tiles_.masks().size() * sizeof(tiles_.masks()[0]));
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R16UI, tiles_.tilesX(), tiles_.tilesY(), 0, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
-               tiles_.masks().data());
+               nullptr);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -166,6 +166,7 @@ class GlRenderBackend : public RenderBackend {
 
   // Each pass its own: a pass whose instances did not change sends none.
   std::unique_ptr<GlStreamBuffer> instances_, shadowInstances_;
+  std::unique_ptr<GlStreamBuffer> lightTileUpload_;
   GLuint emptyVao_ = 0;
   uint64_t frame_ = 0;
   std::chrono::steady_clock::time_point frameStart_{};
