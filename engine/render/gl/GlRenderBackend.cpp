@@ -253,10 +253,9 @@ bool GlRenderBackend::FirstCameraClearsScreen() const {
 void GlRenderBackend::EndFrame(RenderTarget& /*screen*/) {
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // A software renderer's threads start on the world now, while the game's
-  // thread lays out and submits the UI; unflushed, they would wait for the
-  // swap. (A tiling GPU would have to store and reload the window's tiles.)
-  if (software_) glFlush();
+  // No flush for a software renderer here: the world's last part goes to
+  // its threads with the UI at the swap. Apart, its threads would wait for
+  // each other once more between the two, for nothing gained (measured).
 }
 
 void GlRenderBackend::TargetFreed(RenderTarget& target) { targets_.erase(target.id()); }
