@@ -110,7 +110,7 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
       out.draws.push_back({r, mesh, m, subMesh, model, distance, queue, queue < 2500 ? GroundArea(box) : 0.0f});
     }
   });
-  // Sorted by index, not the 100-byte draws; ties keep the order found.
+  // Sorted by index rather than moving the large draws; ties keep the order found.
   order_.resize(out.draws.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
   const std::vector<CameraFrame::Draw>& draws = out.draws;
