@@ -49,10 +49,19 @@ std::vector<std::u32string> Lines(const std::string& text) {
   return lines;
 }
 
+std::shared_ptr<Font>& DefaultFontSlot() {
+  static std::shared_ptr<Font> slot;
+  return slot;
+}
+
 }  // namespace
 
+void Text::SetDefaultFont(std::shared_ptr<Font> defaultFont) { DefaultFontSlot() = std::move(defaultFont); }
+
+const std::shared_ptr<Font>& Text::DefaultFont() { return DefaultFontSlot(); }
+
 float Text::preferredWidth() const {
-  const Metrics m = Load(font.get(), fontSize);
+  const Metrics m = Load(font ? font.get() : DefaultFont().get(), fontSize);
   float widest = 0;
   for (const std::u32string& line : Lines(text_)) {
     float width = 0;
@@ -76,7 +85,7 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-  const Metrics m = Load(font.get(), fontSize);
+  const Metrics m = Load(font ? font.get() : DefaultFont().get(), fontSize);
   float lineHeight = kEstimatedLineHeight * static_cast<float>(fontSize);
   if (m.ok) {
     int ascent = 0, descent = 0, gap = 0;

@@ -2,7 +2,9 @@
 // A text label: UTF-8 string, font, size in canvas units, colour and
 // alignment in its rectangle. The text is kept as data; the renderer lays the
 // glyphs out. Measuring uses the font's own advances when a font is loaded
-// and an estimate of half the font size per character otherwise.
+// (a text without one is measured in the default font, which the renderer
+// draws it in), and an estimate of half the font size per character when
+// there is none (headless runs).
 #include <memory>
 #include <string>
 
@@ -25,6 +27,11 @@ class Text : public Graphic {
   // Size of the text without wrapping (lines split at '\n'), canvas units.
   float preferredWidth() const;
   float preferredHeight() const;
+
+  // The font texts without one of their own are drawn, and so measured, in;
+  // null: none (measuring estimates).
+  static void SetDefaultFont(std::shared_ptr<Font> defaultFont);
+  static const std::shared_ptr<Font>& DefaultFont();
 
  private:
   std::string text_;

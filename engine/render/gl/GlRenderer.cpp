@@ -14,12 +14,16 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlUiRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
 GlRenderer::GlRenderer() = default;
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+  // Texts measure as they are drawn only while this draws them.
+  if (backend_) Text::SetDefaultFont(nullptr);
+}
 
 GlRenderer* GlRenderer::Install(World& world, std::string& error) {
   if (GlRenderer* existing = world.GetSubsystem<GlRenderer>(); existing && existing->running()) return existing;
@@ -41,6 +45,8 @@ GlRenderer* GlRenderer::Install(World& world, std::string& error) {
   pipeline.backend(std::move(backend));
   std::shared_ptr<Font> font = Resources::LoadFont(kDefaultFont);
   if (!font) Debug::LogError(std::string("UI: the default font ") + kDefaultFont + " is missing; texts are not drawn");
+  // Texts without a font of their own are drawn in this one: layouts measure them in it too.
+  Text::SetDefaultFont(font);
   renderer->ui_ = std::make_unique<GlUiRenderer>(*renderer->backend_, std::move(font));
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   renderer->rendererName_ = name ? name : "unknown";
@@ -52,6 +58,7 @@ void GlRenderer::Shutdown() {
   if (!backend_) return;
   ui_.reset();
   backend_ = nullptr;
+  Text::SetDefaultFont(nullptr);
   if (RenderPipeline* pipeline = World::Current().GetSubsystem<RenderPipeline>()) pipeline->backend(nullptr);
 }
 

@@ -83,3 +83,24 @@ TEST_F(GlSceneTest, UiDrawsOverTheWorldWithFillsMasksSpritesAndText) {
   // Panels and text share the glyph atlas: few draw calls for all of it.
   EXPECT_LE(renderer->stats().uiDrawCalls, 4);
 }
+
+TEST_F(GlSceneTest, TextsWithoutAFontMeasureInTheFontTheyAreDrawnIn) {
+  GameObject* go = GameObject::CreateWith<RectTransform>("Label");
+  auto* label = go->AddComponent<Text>();
+  label->fontSize = 40;
+  label->text("Wide WWW and iii");
+  auto* explicitDefault = GameObject::CreateWith<RectTransform>("Same")->AddComponent<Text>();
+  explicitDefault->font = Resources::LoadFont(GlRenderer::kDefaultFont);
+  ASSERT_NE(explicitDefault->font, nullptr);
+  explicitDefault->fontSize = 40;
+  explicitDefault->text(label->text());
+  // With the renderer drawing: the default font's own advances and line height.
+  EXPECT_FLOAT_EQ(label->preferredWidth(), explicitDefault->preferredWidth());
+  EXPECT_FLOAT_EQ(label->preferredHeight(), explicitDefault->preferredHeight());
+  const float estimate = 16 * 0.5f * 40;  // sixteen characters at half the size each
+  EXPECT_GT(std::abs(label->preferredWidth() - estimate), 20.0f);
+  // Once nothing draws it, it is an estimate again (as headless runs measure).
+  renderer->Shutdown();
+  EXPECT_FLOAT_EQ(label->preferredWidth(), estimate);
+  renderer = nullptr;
+}
