@@ -10,6 +10,7 @@
 //   GlLightSet           picks the sun and the lamps a camera's surfaces take
 //   GlShadowMap          the sun's depth map and the box it covers
 //   GlMeshCache, GlTextureCache, GlFramebuffer   GPU copies and buffers
+//   GlStreamBuffer       vertex data sent anew each frame, in small pieces
 //   GlParticleRenderer   billboards for live particles
 //   GlUiRenderer         the UI pass: UiDrawListBuilder turns canvases into a
 //                        UiDrawList, TextLayout and GlyphAtlas set the text
