@@ -1,14 +1,13 @@
 #pragma once
 // Vertex data that is written anew each frame (instances, particles, UI).
-// Each upload fills the next buffer of a small ring, so a draw still in
-// flight never has its data written under it (a driver would wait for that
-// draw), and goes in pieces: a driver that queues GL calls for a thread of
-// its own (Mesa's glthread) copies a small piece into its queue, but waits
-// for everything queued so far before taking a large one. Bytes equal to
-// what a buffer of the ring already holds are not sent again: a still
-// camera or an unchanged UI costs no upload. A new upload goes into the
-// buffer least recently drawn from, and of the same size as what that one
-// holds, only its changed pieces are sent.
+// Each upload goes into the buffer of a small ring least recently drawn
+// from, so a draw still in flight never has its data written under it (a
+// driver would wait for that draw), and in pieces: a driver that queues GL
+// calls for a thread of its own (Mesa's glthread) copies a small piece into
+// its queue, but waits for everything queued so far before taking a large
+// one. Bytes equal to what a buffer of the ring already holds are not sent
+// again (a still camera or an unchanged UI costs no upload), and of bytes
+// the same size as what the chosen buffer holds only the changed pieces go.
 #include <array>
 #include <cstddef>
 #include <cstdint>
