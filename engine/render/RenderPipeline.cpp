@@ -101,13 +101,14 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
     const bool far = box.SqrDistance(eye) > reach2;
     float distance = glm::length(box.center - eye);
     if (std::isnan(distance)) distance = 0.0f;  // a broken pose must not break the sort's order
+    const float groundArea = GroundArea(box);
     for (int slot = 0; slot < r->materialCount(); ++slot) {
       const Material* m = r->sharedMaterialAt(slot);
       if (!m) continue;
       const int queue = m->renderQueue();
       if (far && queue >= kDistanceCulledFrom) continue;
       const int subMesh = std::min(slot, mesh->subMeshCount() - 1);
-      out.draws.push_back({r, mesh, m, subMesh, model, distance, queue, queue < 2500 ? GroundArea(box) : 0.0f});
+      out.draws.push_back({r, mesh, m, subMesh, model, distance, queue, queue < 2500 ? groundArea : 0.0f});
     }
   });
   // Sorted by index rather than moving the large draws; ties keep the order found.
