@@ -4,6 +4,7 @@
     python3 tools/course-gen/course_gen.py            # writes every course
     python3 tools/course-gen/course_gen.py easy_07    # just the ones named
     python3 tools/course-gen/course_gen.py --preview DIR   # also a top view PNG each
+    python3 tools/course-gen/course_gen.py --out DIR       # write the courses there instead
 
 Each course is drawn by a turtle: straights, curves, banked curves and
 slopes, with stunts (a ramp with a booster, a gap over water, a landing),
@@ -1111,7 +1112,8 @@ def preview(course, path):
     lo_x, hi_x, lo_z, hi_z = min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40
     scale = 700.0 / max(hi_x - lo_x, hi_z - lo_z)
     w, h = int((hi_x - lo_x) * scale) + 1, int((hi_z - lo_z) * scale) + 1
-    img = bytearray([60, 110, 50] * w * h)
+    g = course["theme"]["ground"]
+    img = bytearray([int(g[1:3], 16), int(g[3:5], 16), int(g[5:7], 16)] * w * h)
 
     def put(x, z, color, r=0):
         px, pz = int((x - lo_x) * scale), int((hi_z - z) * scale)
@@ -1181,18 +1183,22 @@ def preview(course, path):
 
 def main(argv):
     preview_dir = None
+    out_dir = COURSES
     names = []
     i = 0
     while i < len(argv):
-        if argv[i] == "--preview":
-            preview_dir = argv[i + 1]
+        if argv[i] in ("--preview", "--out") and i + 1 < len(argv):
+            if argv[i] == "--preview":
+                preview_dir = argv[i + 1]
+            else:
+                out_dir = argv[i + 1]
             i += 2
         else:
             names.append(argv[i])
             i += 1
     with open(LEVELS) as f:
         levels = json.load(f)
-    os.makedirs(COURSES, exist_ok=True)
+    os.makedirs(out_dir, exist_ok=True)
     ladders = [("easy", levels["easyLevels"]), ("hard", levels["hardLevels"]), ("free", levels["freeLevels"])]
     seen = {}
     for ladder, entries in ladders:
@@ -1205,7 +1211,7 @@ def main(argv):
             else:
                 course = make_track(name, level, ladder, index, len(entries))
             data = course.to_json()
-            with open(os.path.join(COURSES, name + ".json"), "w") as f:
+            with open(os.path.join(out_dir, name + ".json"), "w") as f:
                 json.dump(data, f, indent=1, separators=(",", ": "))
                 f.write("\n")
             if preview_dir:
