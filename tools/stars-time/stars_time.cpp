@@ -20,7 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
-#include "game/content/course/CourseTimer.h"
+#include "game/content/CourseTimer.h"
 #include "game/data/LevelsManager.h"
 
 using game::CourseTimer;

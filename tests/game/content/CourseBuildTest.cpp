@@ -124,7 +124,7 @@ TEST(CourseCatalogueTest, ABoosterSpeedTooLowForAStuntIsNamed) {
   GameCatalogue levels;
   std::string error;
   ASSERT_TRUE(GameCatalogue::LoadLevels(kAssets / "catalogue" / "levels.json", levels, error)) << error;
-  auto slow = std::make_shared<Level>(*levels.easyLevels[0]);
+  auto slow = std::make_shared<Level>(*levels.easyLevels[1]);  // easy_02, the first with a jump
   slow->boostSpeed = 12;
   LevelsList easy;
   easy.Add(slow);
@@ -132,7 +132,7 @@ TEST(CourseCatalogueTest, ABoosterSpeedTooLowForAStuntIsNamed) {
   std::vector<std::shared_ptr<const CourseData>> courses;
   EXPECT_TRUE(CourseCatalogue::Load(kAssets, levels, courses, error)) << error;
   EXPECT_FALSE(CourseCatalogue::Load(kAssets, levels, courses, error, /*drivable=*/true));
-  EXPECT_EQ(error.rfind("easy_01.json: pieces entry", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("easy_02.json: pieces entry", 0), 0u) << error;
   EXPECT_NE(error.find("at the booster speed 12 of the level that plays it"), std::string::npos) << error;
 }
 

@@ -3,7 +3,7 @@
 // may count an extra second at the start), one mistake costs the third star,
 // and a careless run earns one.
 #include "../gameplay/LevelRunWorld.h"
-#include "game/content/course/CourseTimer.h"
+#include "game/content/CourseTimer.h"
 
 using namespace game;
 

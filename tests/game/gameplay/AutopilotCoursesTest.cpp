@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GameWorld.h"
-#include "game/content/course/CourseTimer.h"
+#include "game/content/CourseTimer.h"
 #include "game/data/GameCatalogue.h"
 #include "game/data/LevelsManager.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,4 +1,4 @@
-#include "game/content/course/CourseTimer.h"
+#include "game/content/CourseTimer.h"
 
 #include <cstdio>
 
