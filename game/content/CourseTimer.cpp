@@ -1,5 +1,6 @@
 #include "game/content/CourseTimer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/SceneManager.h"
@@ -74,7 +75,8 @@ CourseTimer::Result CourseTimer::Drive(engine::World& world, const LevelRef& lev
     const VehicleController* vehicle = VehicleController::instance();
     return (vehicle && vehicle->isLevelFailed()) || engine::Time::timeScale() == 0;
   };
-  const int limit = static_cast<int>((level->starsTime * 3 + 60) / kFrame);
+  // Room for any course, also a new one without a star time yet.
+  const int limit = static_cast<int>((std::max(level->starsTime * 3, 300.0f) + 60) / kFrame);
   for (int frames = 0; frames < limit && run && !run->isLevelComplete && !failed(); ++frames) {
     world.StepFrames(1);
     if (eachFrame) eachFrame();
