@@ -267,7 +267,7 @@ class Course:
         self.time = 0.0
         self.speed = 0.0    # m/s, the time model's
         self.features = {"stunt": 0, "nitro": 0, "coins": 0, "hurdles": 0, "causeway": 0, "turn-in": 0, "rise": 0,
-                         "bank": 0}
+                         "bank": 0, "spinner": 0}
 
     # ---- bookkeeping -------------------------------------------------------
 
@@ -478,7 +478,7 @@ class Course:
         self.features["stunt"] += 1
         return True
 
-    def chicane(self, length, count, kinds):
+    def chicane(self, length, count, kinds, spinners=False):
         """Hurdles standing in from alternate sides; the line weaves past them."""
         half = self.width * 0.5
         spacing = length / (count + 1)
@@ -489,7 +489,13 @@ class Course:
         for i in range(count):
             along = spacing * (i + 1)
             kind = self.rng.choice(kinds)
-            if kind == "barrier":
+            spin = 0.0
+            if kind == "barrier" and spinners and self.rng.random() < 0.5:
+                # A spinning barrier: its sweep reaches a little further in.
+                spin = self.rng.choice([-3.0, -2.0, 2.0, 3.0])
+                reach = 3.4
+                spots = [side * (half - 1.7)]
+            elif kind == "barrier":
                 reach = 3.0
                 across = side * (half - 1.6)
                 spots = [across]
@@ -502,7 +508,11 @@ class Course:
             for a in spots:
                 x, z = local_to_world((start[0], 0, start[2]), yaw, a, along)
                 rot = yaw if kind == "barrier" else yaw + self.rng.uniform(-20, 20)
-                self.add({"type": "hurdle", "kind": kind, "position": vec(x, start[1], z), "rotation": vec(0, rot, 0)})
+                piece = {"type": "hurdle", "kind": kind, "position": vec(x, start[1], z), "rotation": vec(0, rot, 0)}
+                if spin:
+                    piece["spin"] = spin
+                    self.features["spinner"] += 1
+                self.add(piece)
                 self.features["hurdles"] += 1
             # Pass on the open side, well clear of the hurdle's inner edge.
             inner = side * (half - reach)
@@ -724,6 +734,8 @@ def built_idea(c):
     if ways:
         jumps += " (" + ", ".join(ways) + ")"
     parts = [jumps, n(f.get("chicane", 0), "chicane"), n(f["nitro"], "nitro zone")]
+    if f["spinner"]:
+        parts.append(n(f["spinner"], "spinning barrier"))
     if f["causeway"]:
         parts.append(n(f["causeway"], "causeway"))
     parts.append(n(f["bank"], "banked bend"))
@@ -891,7 +903,7 @@ def build_track(c, level, plan):
             kinds = ["cone"] if t < 0.3 and not hard else ["cone", "barrier", "crate"]
             if not c.free_of_road("straight", length, 0, 0, c.width):
                 continue
-            c.chicane(length, count, kinds)
+            c.chicane(length, count, kinds, spinners=hard or t >= 0.3)
             chicanes += 1
             last = "chicane"
         elif kind == "causeway":

@@ -176,6 +176,30 @@ TEST(CourseValidatorTest, TheStuntFliesFromTheLipOntoTheLanding) {
   EXPECT_LE(f.normalSpeed, CourseValidator::kMaxLandingSpeed);
 }
 
+// A spinning barrier is judged by the whole disc it sweeps: beside the line
+// it is clear standing along the road, and too close once it turns.
+TEST(CourseValidatorTest, ASpinnerKeepsItsWholeSweepOffTheLine) {
+  for (float spin : {0.0f, 3.0f}) {
+    SCOPED_TRACE(spin);
+    CourseData course = Fixture("tiny");
+    CoursePiece barrier;
+    barrier.type = CoursePieceType::Hurdle;
+    barrier.hurdleKind = HurdleKind::Barrier;
+    barrier.position = {2.5f, 0.05f, 75};
+    barrier.rotation = {0, 90, 0};
+    barrier.spin = spin;
+    course.pieces.push_back(barrier);
+    const auto problems = CourseValidator::Check(course, 28);
+    if (spin == 0) {
+      EXPECT_TRUE(problems.empty()) << Joined(problems);
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+      EXPECT_NE(problems[0].find("the line passes 1.0 m from pieces entry 4 \"hurdle\""), std::string::npos)
+          << problems[0];
+    }
+  }
+}
+
 struct FaultCase {
   const char* name;
   const char* fixture;
