@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 struct Liveness {
   bool alive = true;
 };
@@ -20,10 +22,12 @@ class Object {
   virtual ~Object() { life_->alive = false; }
 
   const std::shared_ptr<Liveness>& LifeToken() const { return life_; }
-  // The object is freed: every Ref to it now reads null.
-  void MarkDead() { life_->alive = false; }
 
  private:
+  // The world frees the object: every Ref to it now reads null.
+  friend class World;
+  void MarkDead() { life_->alive = false; }
+
   std::shared_ptr<Liveness> life_;
 };
 

@@ -39,6 +39,28 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return current_; }
 
+// Marks the tree as being walked for the scope's life; nests.
+class World::WalkScope {
+ public:
+  WalkScope(World& world, const char* walk) : world_(world), previous_(world.walk_) {
+    if (!previous_) world.walk_ = walk;
+  }
+  ~WalkScope() { world_.walk_ = previous_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  World& world_;
+  const char* previous_;
+};
+
+bool World::RefusedDuringWalk(const char* call, const std::string& consequence) const {
+  const char* walk = walk_ ? walk_ : loadingScene_ ? "a scene build" : destroying_ ? "the destructions" : nullptr;
+  if (!walk) return false;
+  Debug::LogError(std::string("World::") + call + " refused: called during " + walk + "; " + consequence);
+  return true;
+}
+
 RoutineScheduler::Clock World::RoutineClock() const {
   return {time_.frameCount, time_.time, time_.realtimeSinceStartup};
 }
@@ -50,6 +72,8 @@ void World::StepFrames(int frames) {
 }
 
 void World::Step(double unscaledDelta) {
+  if (RefusedDuringWalk("Step", "the frame goes on as it was")) return;
+  WalkScope walk(*this, "the frame step");
   unscaledDelta = std::clamp(unscaledDelta, 0.0, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = unscaledDelta;
@@ -70,7 +94,7 @@ void World::Step(double unscaledDelta) {
   routines_.RunEndOfFramePhase(RoutineClock());
   ForEachSubsystem([](engine::Subsystem& s) { s.OnEndOfFrame(); });
   FlushDestructions();
-  FlushSceneLoad();
+  ApplySceneLoad();
   CompactLists();
 }
 
@@ -142,6 +166,12 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::FlushSceneLoad() {
+  if (pendingScene_.empty()) return;
+  if (RefusedDuringWalk("FlushSceneLoad", "'" + pendingScene_ + "' stays queued for the end of the frame")) return;
+  ApplySceneLoad();
+}
+
+void World::ApplySceneLoad() {
   if (pendingScene_.empty() || loadingScene_) return;
   loadingScene_ = true;
   const std::string name = std::exchange(pendingScene_, {});
@@ -310,10 +340,27 @@ void World::BehaviourEnabledChanged(Behaviour* b) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+  if (RefusedDuringWalk("SetApplicationPaused", "the application stays " +
+                                                    std::string(applicationPaused_ ? "paused" : "running"))) {
+    return;
+  }
+  WalkScope walk(*this, "an application pause");
   applicationPaused_ = paused;
-  for (GameObject* go : AllObjects(false)) {
-    for (auto& c : go->components_) {
-      if (c->awakened_ && c->IsEnabledForCallbacks()) c->OnApplicationPause(paused);
+  // The objects and components there are now: a callback may add or destroy
+  // some, and each is looked up again before it is told.
+  std::vector<Ref<GameObject>> objects;
+  for (GameObject* go : AllObjects(false)) objects.emplace_back(go);
+  for (const Ref<GameObject>& ref : objects) {
+    GameObject* go = ref.Get();
+    if (!go) continue;
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go->components_.size());
+    for (auto& c : go->components_) comps.emplace_back(c.get());
+    for (const Ref<Component>& cref : comps) {
+      Component* c = cref.Get();
+      if (c && c->awakened_ && c->IsEnabledForCallbacks() && go->activeInHierarchy_) {
+        c->OnApplicationPause(paused);
+      }
     }
   }
 }
