@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -14,7 +14,11 @@ World::World()
     : activeScene_(std::make_unique<Scene>("")),
       persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")),
       prototypeScene_(std::make_unique<Scene>("Prototypes")) {
-  assert(current_ == nullptr && "only one World at a time");
+  if (current_) {
+    // Two worlds would share the static facades: nothing after this holds.
+    Debug::LogError("A second World was made while one exists; only one at a time");
+    std::abort();
+  }
   current_ = this;
   app_.version = NITRO_VERSION;
 }
@@ -28,12 +32,16 @@ World::~World() {
   FlushDestructions();
   routines_.Clear();
   subsystems_.clear();
+  subsystemOrder_.clear();
   subsystemIndex_.clear();
   current_ = nullptr;
 }
 
 World& World::Current() {
-  assert(current_ && "no World exists");
+  if (!current_) {
+    Debug::LogError("World::Current() used while no World exists");
+    std::abort();
+  }
   return *current_;
 }
 
@@ -74,13 +82,16 @@ void World::StepFrames(int frames) {
 void World::Step(double unscaledDelta) {
   if (RefusedDuringWalk("Step", "the frame goes on as it was")) return;
   WalkScope walk(*this, "the frame step");
+  const double realDelta = std::max(unscaledDelta, 0.0);
   unscaledDelta = std::clamp(unscaledDelta, 0.0, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = unscaledDelta;
   time_.deltaTime = unscaledDelta * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.unscaledTime += unscaledDelta;
-  time_.realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : time_.realtimeSinceStartup + unscaledDelta;
+  const double realBefore = time_.realtimeSinceStartup;
+  time_.realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : realBefore + realDelta;
+  time_.realtimeDeltaTime = time_.realtimeSinceStartup - realBefore;
 
   dispatcher_.Drain();
   ForEachSubsystem([](engine::Subsystem& s) { s.OnInput(); });
@@ -117,8 +128,28 @@ void World::ForEachUpdatingBehaviour(BehaviourHook hook, Fn&& fn) {
 
 template <typename Fn>
 void World::ForEachSubsystem(Fn&& fn) {
-  // By index: a hook may make a subsystem on first use.
-  for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
+  // By index: a hook may make a subsystem on first use. One that takes its
+  // place after the caller joins this pass; one before it, the next.
+  for (size_t i = 0; i < subsystems_.size(); ++i) {
+    engine::Subsystem* s = subsystems_[i].get();
+    fn(*s);
+    if (subsystems_[i].get() != s) {
+      while (subsystems_[i].get() != s) ++i;
+    }
+  }
+}
+
+void World::InsertSubsystem(std::unique_ptr<engine::Subsystem> subsystem, FrameOrder order) {
+  const auto at = std::upper_bound(subsystemOrder_.begin(), subsystemOrder_.end(), order);
+  const auto index = at - subsystemOrder_.begin();
+  subsystemOrder_.insert(at, order);
+  subsystems_.insert(subsystems_.begin() + index, std::move(subsystem));
+}
+
+std::vector<const engine::Subsystem*> World::subsystems() const {
+  std::vector<const engine::Subsystem*> out;
+  for (const auto& s : subsystems_) out.push_back(s.get());
+  return out;
 }
 
 void World::RunStarts() {
@@ -202,7 +233,10 @@ Scene& World::creationScene() {
 }
 
 void World::EndConstruction() {
-  assert(constructionDepth_ > 0);
+  if (constructionDepth_ == 0) {
+    Debug::LogError("World::EndConstruction without a BeginConstruction: ignored");
+    return;
+  }
   constructionTargets_.pop_back();
   if (--constructionDepth_ > 0) return;
   std::vector<GameObject*> made;

@@ -124,12 +124,13 @@ class World {
     auto it = subsystemIndex_.find(std::type_index(typeid(T)));
     return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Takes its place in the frame by T::kFrameOrder, not by when it is made.
   template <typename T, typename... Args>
   T* AddSubsystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     subsystemIndex_[std::type_index(typeid(T))] = raw;
-    subsystems_.push_back(std::move(owned));
+    InsertSubsystem(std::move(owned), T::kFrameOrder);
     return raw;
   }
   // Finds the subsystem or makes it on first use.
@@ -139,6 +140,8 @@ class World {
     return *AddSubsystem<T>();
   }
   void NotifyQualityChanged(int level, bool applyExpensiveChanges);
+  // In the order the frame step calls them.
+  std::vector<const engine::Subsystem*> subsystems() const;
 
   // ---- prefab prototypes (cached per world) -----------------------------
   GameObject* CachedPrototype(const std::string& prefabName) const;
@@ -176,6 +179,7 @@ class World {
   void DropFromLists(Behaviour* b);
   template <typename Fn>
   void ForEachSubsystem(Fn&& fn);
+  void InsertSubsystem(std::unique_ptr<engine::Subsystem> subsystem, FrameOrder order);
   void FlushDestructions();
   void FreeTree(GameObject* object);
   void FreeComponent(Component* component);
@@ -219,7 +223,8 @@ class World {
   uint64_t instanceCounter_ = 0;
 
   std::map<std::string, Ref<GameObject>> prototypes_;
-  std::vector<std::unique_ptr<engine::Subsystem>> subsystems_;
+  std::vector<std::unique_ptr<engine::Subsystem>> subsystems_;  // in frame order
+  std::vector<FrameOrder> subsystemOrder_;                         // each one's place
   std::map<std::type_index, engine::Subsystem*> subsystemIndex_;
 };
 
