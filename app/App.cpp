@@ -8,6 +8,7 @@
 
 #include "app/LevelLaunch.h"
 #include "app/RenderTestScene.h"
+#include "app/UiShowcaseScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderPipeline.h"
@@ -102,6 +103,7 @@ int App::Run(const AppOptions& options) {
     world.random().Seed(options.seed.value_or(1));
     Debug::Log("Random seed " + std::to_string(world.random().seed()));
     world.app().isEditor = false;
+    if (options.safeArea) Screen::SetSafeAreaInsets(*options.safeArea);
     AdSimulationSettings ads = AdSimulationSettings::ForMode(options.ads);
     // Headless loads finish on the ad thread yet at the same frame every run.
     ads.clock = options.headless ? AdClock::Stepped : AdClock::Wall;
@@ -119,10 +121,11 @@ int App::Run(const AppOptions& options) {
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
     WindowedRun::RegisterScriptCommands();
     RenderTestScene::Register();
+    UiShowcaseScene::Register();
     const std::string firstScene = options.scene.empty() ? game::GameContent::kFirstScene : options.scene;
     if (!world.HasScene(firstScene)) {
-      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu or "
-                << RenderTestScene::kName << ")\n";
+      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu, " << RenderTestScene::kName
+                << " or " << UiShowcaseScene::kName << ")\n";
       return 2;
     }
     std::string levelError;
