@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -113,7 +114,12 @@ int App::Run(const AppOptions& options) {
     RegisterUiScriptCommands();
     std::string contentError;
     if (!game::GameContent::Register(assets, contentError)) {
-      std::cerr << "nitro-ramps: " << contentError << "\n";
+      // One problem a line, each named as the game's own.
+      for (size_t start = 0; start <= contentError.size();) {
+        const size_t end = std::min(contentError.find('\n', start), contentError.size());
+        std::cerr << "nitro-ramps: " << contentError.substr(start, end - start) << "\n";
+        start = end + 1;
+      }
       Debug::LogError(contentError);
       return 2;  // the world, then the store, close on the way out
     }

@@ -61,6 +61,9 @@ std::unique_ptr<FontFace> FontFace::Open(const std::vector<uint8_t>& bytes, std:
   }
   FT_UInt glyph = 0;
   FT_ULong code = FT_Get_First_Char(face, &glyph);
+  // FreeType takes a glyph it cannot find in a damaged glyph table for an
+  // empty one: a font whose characters all come out blank is broken too.
+  int visible = 0, inked = 0;
   for (int n = 0; glyph != 0 && n < kCheckedGlyphs; ++n, code = FT_Get_Next_Char(face, code, &glyph)) {
     if (const FT_Error e = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE)) {
       char where[32];
@@ -68,6 +71,13 @@ std::unique_ptr<FontFace> FontFace::Open(const std::vector<uint8_t>& bytes, std:
       error = std::string("the outline of ") + where + " cannot be read (" + ErrorText(e) + ")";
       return nullptr;
     }
+    const bool blank = code <= 0x20 || (code >= 0x7F && code <= 0xA0) || (code >= 0x2000 && code <= 0x200F);
+    visible += !blank;
+    inked += !blank && face->glyph->outline.n_contours > 0;
+  }
+  if (visible > 0 && inked == 0) {
+    error = "every character's outline is empty: the glyph table cannot be read";
+    return nullptr;
   }
   f->unitsPerEm_ = face->units_per_EM;
   f->ascent_ = face->ascender;

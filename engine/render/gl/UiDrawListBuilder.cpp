@@ -172,7 +172,8 @@ void UiDrawListBuilder::AddSliced(const Image& image, const Sprite& sprite, cons
 const GlyphAtlas::Face* UiDrawListBuilder::FaceFor(const Text& text) {
   if (text.font) {
     if (const GlyphAtlas::Face* face = atlas_.FaceFor(text.font)) return face;
-    WarnOnce("font:" + text.font->name, "UI: font '" + text.font->name + "' cannot be read; its texts use the default font");
+    WarnOnce("font:" + text.font->name, "UI: font '" + text.font->name + "' cannot be read (" + text.font->error() +
+                                            "); its texts use the default font");
   }
   if (const GlyphAtlas::Face* face = atlas_.FaceFor(defaultFont_)) return face;
   WarnOnce("default-font", "UI: no readable default font (assets/fonts); texts are not drawn");
