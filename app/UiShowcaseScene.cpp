@@ -5,7 +5,7 @@
 
 #include "app/DebugUi.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
