@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 namespace engine {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 // Characters whose outlines are read when a font is opened: enough of the
 // character map to find a damaged glyph table, little enough to stay quick.
 constexpr int kCheckedGlyphs = 256;
+// No glyph the UI draws is bigger (the largest text size is 512 pixels).
+constexpr int kMaxGlyphPixels = 1024;
 
 }  // namespace
 
@@ -114,6 +117,14 @@ bool FontFace::Render(uint32_t glyph, int pixelSize, Bitmap& out) {
     pixelSize_ = pixelSize;
   }
   if (FT_Load_Glyph(face_, glyph, FT_LOAD_TARGET_LIGHT) != 0) return false;
+  // A damaged outline can claim a box of millions of pixels: refuse it
+  // before its bitmap is made.
+  if (face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+    const long limit = static_cast<long>(kMaxGlyphPixels) * 64;  // 26.6 fixed point
+    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit) return false;
+  }
   if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
   const FT_Bitmap& b = face_->glyph->bitmap;
   if (b.pixel_mode != FT_PIXEL_MODE_GRAY) return b.width == 0 || b.rows == 0;
