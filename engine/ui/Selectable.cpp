@@ -81,6 +81,7 @@ void Selectable::StartScale(bool pressed) {
 void Selectable::ApplyScale(float factor) {
   scaleNow_ = factor;
   transform()->localScale(restScale_ * factor);
+  if (Graphic* g = targetGraphic.Get()) g->hitScale(std::min(factor, 1.0f));
 }
 
 void Selectable::Update() {

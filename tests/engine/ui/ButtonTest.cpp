@@ -158,3 +158,18 @@ TEST_F(UiButtonTest, AScaleOfOneLeavesTheTransformAlone) {
   Frames(20);
   EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.7f);
 }
+
+TEST_F(UiButtonTest, AFingerNearTheEdgeOfAShrunkButtonStillClicksIt) {
+  button->pressedScale = 0.9f;
+  const Vector2 nearEdge = Centre({147, 0});  // the button spans -150..150; shrunk, -135..135
+  Down(nearEdge);
+  Frames(10);
+  ASSERT_NEAR(button->transform()->localScale().x, 0.9f, 1e-4f);
+  Up(nearEdge);
+  EXPECT_THAT(j.lines, ElementsAre("down", "up", "click"));
+  Frames(20);
+  EXPECT_FLOAT_EQ(image->hitScale(), 1.0f);
+  j.Clear();
+  Tap(Centre({160, 0}));  // past its edge at its own size: nothing
+  EXPECT_THAT(j.lines, IsEmpty());
+}
