@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "app/LevelLaunch.h"
-#include "app/RenderTestScene.h"
-#include "app/UiShowcaseScene.h"
+#include "game/content/RenderTestScene.h"
+#include "game/content/UiShowcaseScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderPipeline.h"
@@ -128,12 +128,12 @@ int App::Run(const AppOptions& options) {
     Debug::Log("Nitro Ramps " + std::string(NITRO_VERSION) + " starting, data in " +
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
     WindowedRun::RegisterScriptCommands();
-    RenderTestScene::Register();
-    UiShowcaseScene::Register();
+    game::RenderTestScene::Register();
+    game::UiShowcaseScene::Register();
     const std::string firstScene = options.scene.empty() ? game::GameContent::kFirstScene : options.scene;
     if (!world.HasScene(firstScene)) {
-      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu, " << RenderTestScene::kName
-                << " or " << UiShowcaseScene::kName << ")\n";
+      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu, "
+                << game::RenderTestScene::kName << " or " << game::UiShowcaseScene::kName << ")\n";
       return 2;
     }
     std::string levelError;

@@ -8,6 +8,8 @@ namespace engine {
 
 class Screen : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Screen;
+
   struct Insets {
     int left = 0, top = 0, right = 0, bottom = 0;  // pixels
     bool operator==(const Insets&) const = default;

@@ -1,9 +1,9 @@
-#include "app/UiShowcaseScene.h"
+#include "game/content/UiShowcaseScene.h"
 
 #include <memory>
 #include <string>
 
-#include "app/DebugUi.h"
+#include "game/content/DebugUi.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 
-namespace app {
+namespace game {
 
 using namespace engine;
 
@@ -238,4 +238,4 @@ void UiShowcaseScene::Build() {
   BottomBar(safe, fonts);
 }
 
-}  // namespace app
+}  // namespace game

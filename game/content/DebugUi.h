@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
 
-namespace app {
+namespace game {
 
 class DebugUi {
  public:
@@ -15,4 +15,4 @@ class DebugUi {
                                     engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size);
 };
 
-}  // namespace app
+}  // namespace game

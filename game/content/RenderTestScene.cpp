@@ -1,4 +1,4 @@
-#include "app/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/DebugUi.h"
-#include "app/RenderTestMotion.h"
+#include "game/content/DebugUi.h"
+#include "game/content/RenderTestMotion.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace game {
 
 using namespace engine;
 
@@ -317,4 +317,4 @@ void RenderTestScene::Build(const Options& options) {
   BuildUi(options, *motion);
 }
 
-}  // namespace app
+}  // namespace game

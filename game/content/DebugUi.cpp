@@ -1,8 +1,8 @@
-#include "app/DebugUi.h"
+#include "game/content/DebugUi.h"
 
 #include "engine/core/GameObject.h"
 
-namespace app {
+namespace game {
 
 engine::RectTransform* DebugUi::Box(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                                     engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size) {
@@ -16,4 +16,4 @@ engine::RectTransform* DebugUi::Box(const std::string& name, engine::Transform* 
   return rt;
 }
 
-}  // namespace app
+}  // namespace game

@@ -6,7 +6,7 @@
 // nitro flame, level plates and stat bars. Its bars sit in a safe area, so
 // `--safe-area L,T,R,B` shows how a phone's notch moves them; its buttons
 // press and spring back. Start it with `--scene UiShowcase`.
-namespace app {
+namespace game {
 
 class UiShowcaseScene {
  public:
@@ -16,4 +16,4 @@ class UiShowcaseScene {
   static void Build();
 };
 
-}  // namespace app
+}  // namespace game
