@@ -4,10 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/TextPattern.h"
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
@@ -42,13 +42,15 @@ std::string RestAfterWords(const std::string& text, size_t count) {
   return rest;
 }
 
+// Digits with an optional minus sign and nothing else: no spaces, no '+'.
 bool ParseInt(const std::string& s, long long& out) {
+  const size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string::npos) return false;
   try {
-    size_t used = 0;
-    out = std::stoll(s, &used);
-    return used == s.size();
+    out = std::stoll(s);
+    return true;
   } catch (...) {
-    return false;
+    return false;  // beyond 64 bits
   }
 }
 
@@ -61,6 +63,9 @@ bool ParseDouble(const std::string& s, double& out) {
     return false;
   }
 }
+
+// What a frame count of one command can hold.
+constexpr int kMaxFrames = std::numeric_limits<int>::max();
 
 std::string Describe(const PrefValue& v) {
   switch (v.type) {
@@ -86,14 +91,24 @@ bool ScriptRunner::IsRegistered(const std::string& words) { return Commands().co
 void ScriptRunner::RegisterCoreCommands() {
   Register("frames", [](const ScriptCall& call) {
     long long n = 0;
-    if (call.args.size() != 1 || !ParseInt(call.args[0], n) || n < 0) return ScriptResult::Malformed("frames N");
+    if (call.args.size() != 1) return ScriptResult::Malformed("frames N");
+    if (!ParseInt(call.args[0], n) || n < 0 || n > kMaxFrames) {
+      return ScriptResult::Fail("frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", got '" +
+                                call.args[0] + "'");
+    }
     return ScriptResult::Wait(static_cast<int>(n));
   });
   Register("wait", [](const ScriptCall& call) {
     double s = 0;
-    if (call.args.size() != 1 || !ParseDouble(call.args[0], s) || s < 0) return ScriptResult::Malformed("wait SECONDS");
+    if (call.args.size() != 1) return ScriptResult::Malformed("wait SECONDS");
     const double frameTime = World::Current().headlessFrameTime();
-    return ScriptResult::Wait(static_cast<int>(std::ceil(s / frameTime - 1e-9)));
+    // Compared before the cast, which would overflow.
+    const double maxSeconds = std::floor(kMaxFrames * frameTime);
+    if (!ParseDouble(call.args[0], s) || s < 0 || s > maxSeconds) {
+      return ScriptResult::Fail("wait takes seconds from 0 to " + std::to_string(static_cast<long long>(maxSeconds)) +
+                                ", got '" + call.args[0] + "'");
+    }
+    return ScriptResult::Wait(static_cast<int>(std::min<double>(std::ceil(s / frameTime - 1e-9), kMaxFrames)));
   });
   Register("quit", [](const ScriptCall& call) {
     if (!call.args.empty()) return ScriptResult::Malformed("quit");
@@ -107,11 +122,9 @@ void ScriptRunner::RegisterCoreCommands() {
   });
   Register("expect log", [](const ScriptCall& call) {
     if (call.rest.empty()) return ScriptResult::Malformed("expect log REGEX");
-    try {
-      if (!Debug::AnyCapturedMatches(call.rest)) return ScriptResult::Fail("no log line matches /" + call.rest + "/");
-    } catch (const std::regex_error& e) {
-      return ScriptResult::Fail("bad regex /" + call.rest + "/: " + e.what());
-    }
+    const TextPattern pattern(call.rest);
+    if (!pattern.ok()) return ScriptResult::Fail("bad regex /" + call.rest + "/: " + pattern.error());
+    if (!Debug::AnyCapturedMatches(pattern)) return ScriptResult::Fail("no log line matches /" + call.rest + "/");
     return ScriptResult::Ok();
   });
   Register("expect pref", [](const ScriptCall& call) {
@@ -160,6 +173,13 @@ void ScriptRunner::RegisterCoreCommands() {
 }
 
 bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as nothing: an empty
+  // script that would pass.
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file.string() + ": cannot read the script: it is a directory";
+    return false;
+  }
   std::ifstream in(file);
   if (!in) {
     error = file.string() + ": cannot read the script";
@@ -167,6 +187,10 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = file.string() + ": cannot read the script";
+    return false;
+  }
   LoadText(text.str(), file.string());
   return true;
 }
