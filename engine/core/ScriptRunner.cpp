@@ -203,7 +203,8 @@ void ScriptRunner::LoadText(const std::string& text, const std::string& name) {
   for (std::string line; std::getline(in, line);) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    // Blank by the words' own measure (a vertical tab or form feed is blank too).
+    if (SplitWords(line).empty()) continue;
     lines_.push_back({number, line});
   }
   next_ = 0;

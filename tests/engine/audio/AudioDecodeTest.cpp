@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AudioWavDamaged,
     ::testing::Values(
         DamagedCase{"riffLongerThanFile", [](WavFile& w) { w.riffSizeDelta = 100; }, "RIFF header says"},
+        // A size of 0 once sent the chunk walk past the end of the file.
+        DamagedCase{"riffSizeZero", [](WavFile& w) { w.riffSizeDelta = -static_cast<int>(w.Bytes().size()) + 8; },
+                    "RIFF header says 8 bytes"},
         DamagedCase{"dataLongerThanFile", [](WavFile& w) { w.dataSizeDelta = 1000; }, "chunk \"data\""},
         DamagedCase{"noFmt", [](WavFile& w) { w.writeFmt = false; }, "no fmt chunk"},
         DamagedCase{"noData", [](WavFile& w) { w.writeData = false; }, "no data chunk"},
