@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/store/StoreScriptCommands.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "game/content/GameContent.h"
 
@@ -108,6 +109,7 @@ int App::Run(const AppOptions& options) {
     ads.seed = world.random().seed();
     world.Subsystem<AdSimulator>().Configure(ads);
     ScriptRunner::RegisterCoreCommands();
+    RegisterStoreScriptCommands();
     RegisterUiScriptCommands();
     std::string contentError;
     if (!game::GameContent::Register(assets, contentError)) {

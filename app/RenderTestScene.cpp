@@ -9,7 +9,7 @@
 #include "app/RenderTestMotion.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

@@ -32,7 +32,7 @@
 #include "app/RenderTestScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/sdl/SdlEventPump.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderPipeline.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
-#include "engine/render/RefList.h"
+#include "engine/core/RefList.h"
 
 namespace engine {
 

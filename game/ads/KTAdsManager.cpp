@@ -9,10 +9,10 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/store/StoredValue.h"
+#include "game/ads/GameLoader.h"
 #include "game/ads/KTPlacementsImplementation.h"
 #include "game/ads/KTAdUnitsImplementation.h"
 #include "game/framework/GUIManager.h"
-#include "game/screens/Screen_GameLoader.h"
 
 namespace game {
 namespace {
@@ -255,7 +255,7 @@ void KTAdsManager::ShowGameLoader(TapToContinueAction continueAction) {
   GUIManager* gui = GUIManager::Instance();
   if (gui) gui->OpenScreenExplicitly(KTScreenName::GameLoader);
   engine::GameObject* panel = gui ? gui->CURRENTPANEL() : nullptr;
-  Screen_GameLoader* loader = panel ? panel->GetComponent<Screen_GameLoader>() : nullptr;
+  GameLoader* loader = panel ? panel->GetComponent<GameLoader>() : nullptr;
   if (!loader) {
     // No loader could open (an empty navigation stack, or a scene without
     // one): the step runs now rather than being lost.

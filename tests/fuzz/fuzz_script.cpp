@@ -1,4 +1,4 @@
-// Test scripts through the parser and the engine's own commands, in a world
+// Test scripts through the parser and the core's and the store's commands, in a world
 // with an in-memory store, as --script runs them.
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +10,14 @@
 #include "engine/core/World.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/store/StoreScriptCommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::World* world = [] {
     engine::Debug::SetStderr(false);
     auto* w = new engine::World();
     engine::ScriptRunner::RegisterCoreCommands();
+    engine::RegisterStoreScriptCommands();
     return w;
   }();
   (void)world;

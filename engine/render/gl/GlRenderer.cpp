@@ -7,7 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderPipeline.h"

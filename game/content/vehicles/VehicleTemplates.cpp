@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Prefab.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "game/content/vehicles/VehicleTemplateBuilder.h"
 #include "game/data/VehicleList.h"
 
