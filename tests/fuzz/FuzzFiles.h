@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace fuzzfiles {
 
@@ -18,6 +20,13 @@ inline const std::filesystem::path& Folder() {
     std::filesystem::create_directories(dir);
     return dir;
   }();
+  // Gone when the run ends (registered once the path exists, so it runs
+  // before the path is destroyed); a crash leaves it.
+  static const int cleanUp = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
+  (void)cleanUp;
   return folder;
 }
 
