@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/LevelLaunch.h"
-#include "app/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderPipeline.h"
@@ -120,11 +120,11 @@ int App::Run(const AppOptions& options) {
     Debug::Log("Nitro Ramps " + std::string(NITRO_VERSION) + " starting, data in " +
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
     WindowedRun::RegisterScriptCommands();
-    RenderTestScene::Register();
+    game::RenderTestScene::Register();
     const std::string firstScene = options.scene.empty() ? game::GameContent::kFirstScene : options.scene;
     if (!world.HasScene(firstScene)) {
       std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu or "
-                << RenderTestScene::kName << ")\n";
+                << game::RenderTestScene::kName << ")\n";
       return 2;
     }
     std::string levelError;

@@ -23,6 +23,7 @@ class ParticleSystem;
 
 class AnimationSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::AnimationSystem;
   void OnAfterRoutines() override { Step(); }
   void Step();
 

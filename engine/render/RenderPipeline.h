@@ -32,6 +32,7 @@ class MeshRenderer;
 
 class RenderPipeline : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::RenderPipeline;
   RenderPipeline();
   ~RenderPipeline() override;
 
