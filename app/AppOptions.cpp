@@ -4,14 +4,11 @@
 
 namespace app {
 namespace {
+// Plain decimal digits: no sign, no spaces ("easy: 1", "easy:+1" are typos).
 bool ParseWhole(const std::string& text, long long min, long long max, long long& out) {
-  try {
-    size_t used = 0;
-    out = std::stoll(text, &used);
-    return used == text.size() && out >= min && out <= max;
-  } catch (...) {
-    return false;
-  }
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoll(text);
+  return out >= min && out <= max;
 }
 }  // namespace
 
@@ -48,6 +45,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         return false;
       }
       v = args[++i];
+      // An empty folder or file would quietly mean the default (for
+      // --data-dir the player's real store), which is never what was meant.
+      if (v.empty()) {
+        error = a + " needs a value, got an empty one";
+        return false;
+      }
       return true;
     };
     std::string v;

@@ -10,10 +10,19 @@ function(nitro_warnings target)
       -Wno-error=array-bounds -Wno-error=maybe-uninitialized)
   endif()
   if(NITRO_SANITIZE)
-    # GCC 12 reports false maybe-uninitialized warnings inside <regex> and
-    # <functional> once the sanitizers instrument them; other builds keep it.
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
-      -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
+      -fno-sanitize-recover=undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC 12 reports false maybe-uninitialized warnings inside <regex> and
+      # <functional> once the sanitizers instrument them; other builds keep it.
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
+  endif()
+  if(NITRO_FUZZ)
+    # Coverage for libFuzzer in everything the targets link. The GCC builds
+    # hold the warnings gate; clang's own extra warnings stay warnings here,
+    # so a fuzzing run never stops on one.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -Wno-error)
   endif()
 endfunction()
 
@@ -21,11 +30,15 @@ if(NITRO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# nitro_add_library(name dir... [EXCLUDE prefix...])
+# nitro_add_library(name dir-or-file.cpp... [EXCLUDE prefix...])
 function(nitro_add_library name)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(dir MATCHES "\\.cpp$")
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/${dir})
+      continue()
+    endif()
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()

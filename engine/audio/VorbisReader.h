@@ -1,5 +1,7 @@
 #pragma once
-// Decodes a whole Ogg Vorbis stream (stb_vorbis) into a clip, mono or stereo.
+// Decodes a whole Ogg Vorbis stream into a clip, mono or stereo, with
+// libvorbisfile: it checks every page and header, so a damaged or hostile file
+// is refused with a reason rather than read past its end.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -68,7 +68,8 @@ std::shared_ptr<AudioClip> WavReader::Decode(const uint8_t* bytes, size_t size, 
     return nullptr;
   }
   const uint64_t riffSize = U32(bytes + 4);
-  if (riffSize + 8 > size) {
+  // The size counts "WAVE" itself, so less than 4 is as damaged as too much.
+  if (riffSize < 4 || riffSize + 8 > size) {
     error = "RIFF header says " + std::to_string(riffSize + 8) + " bytes but the file has " + std::to_string(size);
     return nullptr;
   }
@@ -79,7 +80,7 @@ std::shared_ptr<AudioClip> WavReader::Decode(const uint8_t* bytes, size_t size, 
   const uint8_t* data = nullptr;
   size_t dataSize = 0;
   size_t pos = 12;
-  while (end - pos >= 8) {
+  while (pos + 8 <= end) {
     const uint8_t* chunk = bytes + pos;
     const uint64_t chunkSize = U32(chunk + 4);
     if (chunkSize > end - pos - 8) {

@@ -4,7 +4,8 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <regex>
+
+#include "engine/core/TextPattern.h"
 
 namespace engine {
 namespace {
@@ -99,10 +100,12 @@ std::vector<std::string> Debug::Captured() {
   return State().capture;
 }
 
-bool Debug::AnyCapturedMatches(const std::string& regex) {
-  const std::regex re(regex);
+bool Debug::AnyCapturedMatches(const std::string& pattern) { return AnyCapturedMatches(TextPattern(pattern)); }
+
+bool Debug::AnyCapturedMatches(const TextPattern& pattern) {
+  if (!pattern.ok()) return false;
   for (const std::string& line : Captured()) {
-    if (std::regex_search(line, re)) return true;
+    if (pattern.Search(line)) return true;
   }
   return false;
 }

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class TextPattern;
+
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 class Debug {
@@ -30,7 +32,9 @@ class Debug {
   static void SetStderr(bool enabled);
 
   static std::vector<std::string> Captured();
-  static bool AnyCapturedMatches(const std::string& regex);
+  // Some captured line matches the pattern (RE2 syntax; false when it is bad).
+  static bool AnyCapturedMatches(const std::string& pattern);
+  static bool AnyCapturedMatches(const TextPattern& pattern);
   static void ClearCapture();
 };
 

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/TextPattern.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -40,13 +40,15 @@ std::string RestAfterWords(const std::string& text, size_t count) {
   return rest;
 }
 
+// Digits with an optional minus sign and nothing else: no spaces, no '+'.
 bool ParseInt(const std::string& s, long long& out) {
+  const size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string::npos) return false;
   try {
-    size_t used = 0;
-    out = std::stoll(s, &used);
-    return used == s.size();
+    out = std::stoll(s);
+    return true;
   } catch (...) {
-    return false;
+    return false;  // beyond 64 bits
   }
 }
 
@@ -59,6 +61,9 @@ bool ParseDouble(const std::string& s, double& out) {
     return false;
   }
 }
+
+// What a frame count of one command can hold.
+constexpr int kMaxFrames = std::numeric_limits<int>::max();
 
 }  // namespace
 
@@ -75,14 +80,24 @@ std::string ScriptRunner::TextAfterWords(const std::string& text, size_t count) 
 void ScriptRunner::RegisterCoreCommands() {
   Register("frames", [](const ScriptCall& call) {
     long long n = 0;
-    if (call.args.size() != 1 || !ParseInt(call.args[0], n) || n < 0) return ScriptResult::Malformed("frames N");
+    if (call.args.size() != 1) return ScriptResult::Malformed("frames N");
+    if (!ParseInt(call.args[0], n) || n < 0 || n > kMaxFrames) {
+      return ScriptResult::Fail("frames takes a whole number from 0 to " + std::to_string(kMaxFrames) + ", got '" +
+                                call.args[0] + "'");
+    }
     return ScriptResult::Wait(static_cast<int>(n));
   });
   Register("wait", [](const ScriptCall& call) {
     double s = 0;
-    if (call.args.size() != 1 || !ParseDouble(call.args[0], s) || s < 0) return ScriptResult::Malformed("wait SECONDS");
+    if (call.args.size() != 1) return ScriptResult::Malformed("wait SECONDS");
     const double frameTime = World::Current().headlessFrameTime();
-    return ScriptResult::Wait(static_cast<int>(std::ceil(s / frameTime - 1e-9)));
+    // Compared before the cast, which would overflow.
+    const double maxSeconds = std::floor(kMaxFrames * frameTime);
+    if (!ParseDouble(call.args[0], s) || s < 0 || s > maxSeconds) {
+      return ScriptResult::Fail("wait takes seconds from 0 to " + std::to_string(static_cast<long long>(maxSeconds)) +
+                                ", got '" + call.args[0] + "'");
+    }
+    return ScriptResult::Wait(static_cast<int>(std::min<double>(std::ceil(s / frameTime - 1e-9), kMaxFrames)));
   });
   Register("quit", [](const ScriptCall& call) {
     if (!call.args.empty()) return ScriptResult::Malformed("quit");
@@ -96,16 +111,21 @@ void ScriptRunner::RegisterCoreCommands() {
   });
   Register("expect log", [](const ScriptCall& call) {
     if (call.rest.empty()) return ScriptResult::Malformed("expect log REGEX");
-    try {
-      if (!Debug::AnyCapturedMatches(call.rest)) return ScriptResult::Fail("no log line matches /" + call.rest + "/");
-    } catch (const std::regex_error& e) {
-      return ScriptResult::Fail("bad regex /" + call.rest + "/: " + e.what());
-    }
+    const TextPattern pattern(call.rest);
+    if (!pattern.ok()) return ScriptResult::Fail("bad regex /" + call.rest + "/: " + pattern.error());
+    if (!Debug::AnyCapturedMatches(pattern)) return ScriptResult::Fail("no log line matches /" + call.rest + "/");
     return ScriptResult::Ok();
   });
 }
 
 bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as nothing: an empty
+  // script that would pass.
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file.string() + ": cannot read the script: it is a directory";
+    return false;
+  }
   std::ifstream in(file);
   if (!in) {
     error = file.string() + ": cannot read the script";
@@ -113,6 +133,10 @@ bool ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = file.string() + ": cannot read the script";
+    return false;
+  }
   LoadText(text.str(), file.string());
   return true;
 }
@@ -125,7 +149,8 @@ void ScriptRunner::LoadText(const std::string& text, const std::string& name) {
   for (std::string line; std::getline(in, line);) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    // Blank by the words' own measure (a vertical tab or form feed is blank too).
+    if (SplitWords(line).empty()) continue;
     lines_.push_back({number, line});
   }
   next_ = 0;

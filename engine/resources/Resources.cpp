@@ -15,6 +15,7 @@
 #include "engine/audio/WavReader.h"
 #include "engine/core/Debug.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/resources/PngCheck.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -153,6 +154,7 @@ std::shared_ptr<void> DecodeTexture(const Bytes& b, const std::string& name, con
     error = "the file is too large for an image";
     return nullptr;
   }
+  if (error = PngCheck::Problem(b.data(), b.size()); !error.empty()) return nullptr;
   int w = 0;
   int h = 0;
   int channels = 0;

@@ -31,10 +31,6 @@ struct PrefsStore::Change {
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
-    "type TEXT NOT NULL CHECK(type IN ('int','float','string')), value NOT NULL)";
-
 std::string Number(double value) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", value);
@@ -102,17 +98,41 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
-  sqlite3* db = PrefsFile::Open(dataDir);
-  if (!db) return InMemory();
+  const PrefsFile::Opened opened = PrefsFile::Open(dataDir);
+  if (!opened.db) return InMemory();
   const fs::path file = PrefsFile::PathIn(dataDir);
   std::unique_ptr<PrefsStore> store(new PrefsStore());
-  if (!store->Attach(db, file)) {
+  if (opened.readOnly) {
+    // Attach the file only to copy it: every write goes to memory, none is
+    // tried on the file again.
+    store->db_ = opened.db;
+    store->file_ = file;
+    const bool copied = store->MoveToMemory();
+    const int rows = copied ? store->RowCount() : 0;
+    LogOneLine(LogLevel::Warning,
+               "Prefs store: cannot write " + QuotedPath(file) + " (" + opened.problem + "); " +
+                   (copied ? "read its " + std::to_string(rows) + " values, which " + kInMemoryNote
+                           : "could not read its values either; " + std::string(kInMemoryNote)));
+    return store;
+  }
+  if (!store->Attach(opened.db, file)) {
     LogOneLine(LogLevel::Warning, "Prefs store: cannot write " + QuotedPath(file) +
                                       " in data directory " + QuotedPath(dataDir) + "; " +
                                       kInMemoryNote);
     return InMemory();
   }
   return store;
+}
+
+int PrefsStore::RowCount() const {
+  sqlite3_stmt* stmt = nullptr;
+  int rows = 0;
+  if (db_ && sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    rows = sqlite3_column_int(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  return rows;
 }
 
 PrefsStore::~PrefsStore() {
@@ -128,7 +148,7 @@ bool PrefsStore::Attach(sqlite3* db, const fs::path& file) {
   auto prepare = [this](const char* sql, sqlite3_stmt*& stmt) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
   };
-  const bool ok = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+  const bool ok = sqlite3_exec(db_, PrefsFile::kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
                   prepare("SELECT type, value FROM prefs WHERE key = ?1", select_) &&
                   prepare(
                       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "

@@ -15,10 +15,12 @@
 //
 // Every write is its own committed transaction (WAL journal, synchronous=FULL),
 // so once a setter returns the value survives a crash or a kill. A store file
-// that is damaged is moved aside (never deleted) and a fresh one started; a
-// data directory that can't be used, or a write that fails at run time, leaves
-// the store running in memory with one log line. None of these raise errors
-// to the caller.
+// that is damaged is moved aside (never deleted) and a fresh one started with
+// the valid rows it still held; another program's database is moved aside
+// too. A file that can be read but not written (a read-only folder, a full
+// disk) is read into memory; a data directory that can't be used, or a write
+// that fails at run time, leaves the store running in memory. Each of these is
+// one log line; none raises an error to the caller.
 //
 // Main thread only: the game touches the store from the engine's main thread,
 // so there are no locks. Do not share one store between threads.
@@ -83,6 +85,7 @@ class PrefsStore {
   void Write(const Change& change);
   bool FileMoved() const;
   bool MoveToMemory();  // true when the stored values came along
+  int RowCount() const;
   void WarnOnce(std::string_view key, std::string_view problem) const;
   void Written(std::string_view key, bool all);
 

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/core/TextPattern.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputState.h"
@@ -280,13 +280,11 @@ ScriptResult ExpectText(const ScriptCall& call) {
     }
     text = inside[0];
   }
-  try {
-    if (!std::regex_search(text->text(), std::regex(pattern))) {
-      return ScriptResult::Fail("text of " + PathOf(text->gameObject()) + " is \"" + text->text() + "\", expected /" +
-                                pattern + "/");
-    }
-  } catch (const std::regex_error& e) {
-    return ScriptResult::Fail("bad regex /" + pattern + "/: " + e.what());
+  const TextPattern compiled(pattern);
+  if (!compiled.ok()) return ScriptResult::Fail("bad regex /" + pattern + "/: " + compiled.error());
+  if (!compiled.Search(text->text())) {
+    return ScriptResult::Fail("text of " + PathOf(text->gameObject()) + " is \"" + text->text() + "\", expected /" +
+                              pattern + "/");
   }
   return ScriptResult::Ok();
 }

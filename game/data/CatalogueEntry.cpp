@@ -38,8 +38,6 @@ std::string Number(double value) {
 
 }  // namespace
 
-CatalogueEntry::Bounds CatalogueEntry::Bounds::Positive() { return {0, true, std::numeric_limits<float>::max()}; }
-CatalogueEntry::Bounds CatalogueEntry::Bounds::NonNegative() { return {0, false, std::numeric_limits<float>::max()}; }
 CatalogueEntry::Bounds CatalogueEntry::Bounds::Fraction() { return {0, false, 1}; }
 
 CatalogueEntry::CatalogueEntry(const nlohmann::json& value, std::string where)
@@ -164,9 +162,50 @@ std::string CatalogueEntry::EntryName(const std::string& head, size_t index, con
   return name;
 }
 
+namespace {
+
+// Writes `value` as compact JSON until `out` holds more than `limit`
+// characters; a huge or deep value costs no more than its first few.
+void DumpUpTo(const nlohmann::json& value, size_t limit, std::string& out) {
+  if (out.size() > limit) return;
+  if (value.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : value) {
+      if (out.size() > limit) return;
+      if (!first) out += ',';
+      first = false;
+      DumpUpTo(item, limit, out);
+    }
+    out += ']';
+  } else if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+      if (out.size() > limit) return;
+      if (!first) out += ',';
+      first = false;
+      out += nlohmann::json(key).dump();
+      out += ':';
+      DumpUpTo(item, limit, out);
+    }
+    out += '}';
+  } else if (value.is_string() && value.get_ref<const std::string&>().size() > limit) {
+    // The cut may split a character: replace it rather than throw.
+    out += nlohmann::json(value.get_ref<const std::string&>().substr(0, limit))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } else {
+    out += value.dump();
+  }
+}
+
+}  // namespace
+
 std::string CatalogueEntry::Describe(const nlohmann::json& value) {
-  std::string text = value.dump();
-  if (text.size() > 48) text = text.substr(0, 45) + "...";
+  constexpr size_t kLength = 48;
+  std::string text;
+  DumpUpTo(value, kLength, text);
+  if (text.size() > kLength) text = text.substr(0, kLength - 3) + "...";
   return text;
 }
 

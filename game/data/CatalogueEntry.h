@@ -22,8 +22,6 @@ class CatalogueEntry {
     double min;
     bool minExclusive;
     double max;
-    static Bounds Positive();
-    static Bounds NonNegative();
     static Bounds Fraction();  // 0 to 1
   };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads one authored catalogue file as JSON. A file that cannot be read, is
 // not JSON, or names a field twice in one object (where the last would
-// silently win) gives a message that starts with the file's name.
+// silently win) gives a message that starts with the file's name, as does
+// one nested far deeper than any of our formats (32 levels).
 #include <filesystem>
 #include <string>
 

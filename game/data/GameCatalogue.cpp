@@ -13,6 +13,16 @@ namespace {
 
 using Bounds = CatalogueEntry::Bounds;
 
+// What the game can drive. The shipped catalogue keeps well inside: boosters
+// launch at 28-50 m/s, engines reach 140-230 km/h with up to 15,000 of
+// torque, and a level's target is a minute or two. Beyond these a run could
+// not end (a launch out of the world) or a car not be driven.
+constexpr double kMaxStarsTime = 3600;   // seconds
+constexpr double kMaxBoostSpeed = 100;   // m/s, 360 km/h
+constexpr double kMaxEngineSpeed = 500;  // km/h
+constexpr double kMaxEngineTorque = 100000;
+constexpr double kMaxBrake = 100000;
+
 GameCatalogue& Shared() {
   static GameCatalogue catalogue;
   return catalogue;
@@ -27,8 +37,8 @@ bool ReadLadder(const nlohmann::json& root, const std::string& file, const char*
                                             level->type = type;
                                             entry.Fields({"levelTemplate", "starsTime", "boostSpeed"})
                                                 .Name("levelTemplate", level->levelTemplate)
-                                                .Float("starsTime", level->starsTime, Bounds::Positive())
-                                                .Float("boostSpeed", level->boostSpeed, Bounds::Positive());
+                                                .Float("starsTime", level->starsTime, {0, true, kMaxStarsTime})
+                                                .Float("boostSpeed", level->boostSpeed, {0, true, kMaxBoostSpeed});
                                             list.Add(std::move(level));
                                           });
   if (ok) out = std::move(list);
@@ -88,10 +98,10 @@ bool GameCatalogue::LoadVehicles(const std::filesystem::path& file, VehicleList&
             .Text("vehicleCategoryName", v->vehicleCategoryName)
             .Text("vehicleName", v->vehicleName)
             .Int("vehiclePrice", v->vehiclePrice, 0)
-            .Float("engineSpeed", v->engineSpeed, Bounds::Positive())
-            .Float("engineTorque", v->engineTorque, Bounds::Positive())
+            .Float("engineSpeed", v->engineSpeed, {0, true, kMaxEngineSpeed})
+            .Float("engineTorque", v->engineTorque, {0, true, kMaxEngineTorque})
             .Float("steeringAngle", v->steeringAngle, {0, true, 90})
-            .Float("brake", v->brake, Bounds::NonNegative())
+            .Float("brake", v->brake, {0, false, kMaxBrake})
             .Float("uiSpeed", v->uiSpeed, Bounds::Fraction())
             .Float("uiHandling", v->uiHandling, Bounds::Fraction())
             .Float("uiAccelaration", v->uiAccelaration, Bounds::Fraction())

@@ -84,7 +84,20 @@ TEST_F(AppScriptTest, FailuresNameTheFileAndLineAndExitThree) {
     const char* message;
   } cases[] = {
       {"frames 1\nteleport home\n", ":2: unknown command 'teleport'"},
-      {"frames x\n", ":1: malformed command, expected: frames N"},
+      {"frames x\n", ":1: frames takes a whole number from 0 to 2147483647, got 'x'"},
+      {"frames 1 2\n", ":1: malformed command, expected: frames N"},
+      // Numbers past what a frame count holds are refused, not wrapped.
+      {"frames 4294967297\n", ":1: frames takes a whole number from 0 to 2147483647, got '4294967297'"},
+      {"frames 2147483648\n", ":1: frames takes a whole number from 0 to 2147483647, got '2147483648'"},
+      {"frames 99999999999999999999\n", ":1: frames takes a whole number"},
+      {"frames -1\n", ":1: frames takes a whole number"},
+      {"frames +5\n", ":1: frames takes a whole number"},
+      {"wait 1e300\n", ":1: wait takes seconds from 0 to 35791394, got '1e300'"},
+      {"wait 40000000\n", ":1: wait takes seconds from 0 to 35791394, got '40000000'"},
+      {"wait nan\n", ":1: wait takes seconds"},
+      // Linear-time matching: this pattern made the old matcher backtrack for minutes.
+      {"expect log ^(.*.*.*.*.*)*XYZ$\n", ":1: no log line matches /^(.*.*.*.*.*)*XYZ$/"},
+      {"expect log a(?=b)\n", ":1: bad regex /a(?=b)/: "},
       {"expect pref NEVER_SET 1\n", ":1: pref NEVER_SET is not stored"},
       {"set pref COINS int 7\nexpect pref COINS 8\n", ":2: pref COINS is 7 (int), expected 8"},
       {"expect screen Garage\n", ":1: expected screen Garage, the screen is Main"},
@@ -108,6 +121,11 @@ TEST_F(AppScriptTest, QuitEndsTheRunAndBadFlagsExitTwo) {
   EXPECT_NE(bad.output.find("unknown option '--bogus'"), std::string::npos);
   EXPECT_NE(bad.output.find("Usage:"), std::string::npos);
   EXPECT_EQ(RunGame("--frames minus").status, 2);
+  // A folder given as the script is no script that passes.
+  const RunResult folder = RunGame("--headless --data-dir " + (dir / "data").string() + " --script " + dir.string());
+  EXPECT_EQ(folder.status, 3) << folder.output;
+  EXPECT_NE(folder.output.find(dir.string() + ": cannot read the script: it is a directory"), std::string::npos)
+      << folder.output;
   EXPECT_EQ(RunGame("--help").status, 0);
 }
 

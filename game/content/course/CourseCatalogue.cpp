@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "engine/core/Prefab.h"
 #include "game/content/course/CourseBuilder.h"
@@ -16,12 +17,25 @@ bool CourseCatalogue::Load(const std::filesystem::path& assetsRoot, const GameCa
   const std::filesystem::path folder = assetsRoot / "courses";
   std::map<std::string, std::shared_ptr<const CourseData>> byName;
   std::vector<std::shared_ptr<const CourseData>> loaded;
-  for (const LevelsList* ladder : {&levels.easyLevels, &levels.hardLevels, &levels.freeLevels}) {
+  const std::pair<const LevelsList*, const char*> ladders[] = {
+      {&levels.easyLevels, "easyLevels"}, {&levels.hardLevels, "hardLevels"}, {&levels.freeLevels, "freeLevels"}};
+  for (const auto& [ladder, listName] : ladders) {
+    int index = 0;
     for (const LevelRef& level : *ladder) {
+      // A broken course is fixed in its file, or in the level that names it.
+      const std::string namedBy = " (the course of levels.json " + std::string(listName) + " entry " +
+                                  std::to_string(index++) + ")";
       auto& course = byName[level->levelTemplate];
       if (!course) {
         auto data = std::make_shared<CourseData>();
-        if (!CourseLoader::Load(folder, level->levelTemplate, *data, error)) return false;
+        if (!CourseLoader::Load(folder, level->levelTemplate, *data, error)) {
+          error += namedBy;
+          return false;
+        }
+        if (const std::vector<std::string> problems = CourseValidator::CheckPlacement(*data); !problems.empty()) {
+          error = problems.front() + namedBy;
+          return false;
+        }
         course = data;
         loaded.push_back(course);
       }

@@ -146,6 +146,19 @@ class Checker {
     return problems_;
   }
 
+  // What makes a course wrong whatever the car: a booster off every ramp, a
+  // start off the road.
+  std::vector<std::string> Placement() {
+    for (int i = 0; i < survey_.count(); ++i) {
+      std::string problem;
+      if (survey_.piece(i).type == CoursePieceType::Booster && !RampUnder(i, problem)) {
+        Report(survey_.Name(i) + ": " + problem);
+      }
+    }
+    CheckStartOnRoad();
+    return problems_;
+  }
+
   std::vector<CourseValidator::Flight> FlightsAt(float factor) const {
     std::vector<CourseValidator::Flight> out;
     for (int i = 0; i < survey_.count(); ++i) {
@@ -167,16 +180,24 @@ class Checker {
 
   // ---- stunts ----------------------------------------------------------
 
-  CourseValidator::Flight Fly(int booster, float factor) const {
-    CourseValidator::Flight f;
-    f.booster = booster;
+  // The ramp a booster lies on, or nothing with the problem said.
+  std::optional<int> RampUnder(int booster, std::string& problem) const {
     const CoursePiece& b = survey_.piece(booster);
     float h = 0;
     const std::optional<int> under = survey_.Top(b.position.x, b.position.z, h);
     if (!under || survey_.piece(*under).type != CoursePieceType::Ramp) {
-      f.problem = "stands on no ramp at " + At(b.position) + ": a booster launches a stunt, so it belongs on a ramp";
-      return f;
+      problem = "stands on no ramp at " + At(b.position) + ": a booster launches a stunt, so it belongs on a ramp";
+      return std::nullopt;
     }
+    return under;
+  }
+
+  CourseValidator::Flight Fly(int booster, float factor) const {
+    CourseValidator::Flight f;
+    f.booster = booster;
+    const CoursePiece& b = survey_.piece(booster);
+    const std::optional<int> under = RampUnder(booster, f.problem);
+    if (!under) return f;
     f.ramp = *under;
     const CoursePiece& ramp = survey_.piece(f.ramp);
     // Where along the ramp the booster's box begins and ends.
@@ -290,15 +311,23 @@ class Checker {
 
   // ---- the waypoint line --------------------------------------------------
 
-  void CheckStart() {
+  void CheckStartOnRoad() {
     const Vector3 s = course_.start.position;
     float h = 0;
     const std::string where = course_.name + ".json: start";
     if (!survey_.Top(s.x, s.z, h)) {
       Report(where + ": " + At(s) + " is not on the road");
-    } else if (std::fabs(s.y - h) > 0.6f) {
+    } else if (s.y - h > 0.6f) {
       Report(where + ": " + Num(s.y - h) + " m above the road (at most 0.6)");
+    } else if (s.y - h < -0.6f) {
+      Report(where + ": " + Num(h - s.y) + " m under the road (at most 0.6 above it)");
     }
+  }
+
+  void CheckStart() {
+    const Vector3 s = course_.start.position;
+    const std::string where = course_.name + ".json: start";
+    CheckStartOnRoad();
     const Vector3 first = course_.waypoints.front().position;
     if (glm::distance(Vector3(first.x, 0, first.z), Vector3(s.x, 0, s.z)) > 12) {
       Report(course_.name + ".json: waypoints entry 0: " + At(first) + " is more than 12 m from the start");
@@ -503,6 +532,10 @@ class Checker {
 
 std::vector<std::string> CourseValidator::Check(const CourseData& course, float boostSpeed) {
   return Checker(course, boostSpeed).Run();
+}
+
+std::vector<std::string> CourseValidator::CheckPlacement(const CourseData& course) {
+  return Checker(course, 0).Placement();
 }
 
 std::vector<CourseValidator::Flight> CourseValidator::Flights(const CourseData& course, float boostSpeed,

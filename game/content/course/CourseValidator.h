@@ -46,6 +46,9 @@ class CourseValidator {
   // \"ramp\": ..."); empty when the course is drivable. `boostSpeed` is the
   // level's, in m/s.
   static std::vector<std::string> Check(const CourseData& course, float boostSpeed);
+  // The part of Check that holds whatever the booster speed, quick enough for
+  // start-up: every booster lies on a ramp, the start on the road.
+  static std::vector<std::string> CheckPlacement(const CourseData& course);
   // The stunt of every booster on a ramp, at `boostSpeed` x `factor`.
   static std::vector<Flight> Flights(const CourseData& course, float boostSpeed, float factor = 1.0f);
 };

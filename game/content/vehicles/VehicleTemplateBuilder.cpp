@@ -129,7 +129,7 @@ void PoliceKit(const VehicleTemplateStyle& s, GameObject* car, VehicleController
   source->loop(true);
   source->volume(0.55f);
   vc.policeAudioSource = engine::Ref<engine::AudioSource>(source);
-  for (const char* clip : {"sounds/siren_wail", "sounds/siren_yelp", "sounds/siren_hilo"}) {
+  for (const char* clip : VehicleTemplateBuilder::kSirenClips) {
     if (auto loaded = engine::Resources::LoadAudioClip(clip)) vc.policeAudioClips.push_back(loaded);
   }
 }
@@ -161,8 +161,8 @@ GameObject* VehicleTemplateBuilder::Build(const VehicleTemplateStyle& s) {
   controller->suspensionStiffness = s.suspensionStiffness;
   controller->minEnginePitch = s.minEnginePitch;
   controller->maxEnginePitch = s.maxEnginePitch;
-  controller->engineClip = engine::Resources::LoadAudioClip("sounds/engine_loop");
-  controller->skidClip = engine::Resources::LoadAudioClip("sounds/skid_loop");
+  controller->engineClip = engine::Resources::LoadAudioClip(kEngineLoop);
+  controller->skidClip = engine::Resources::LoadAudioClip(kSkidLoop);
 
   GameObject* body = GameObject::Create("CarBody", car->transform());
   body->tag("CarBody");

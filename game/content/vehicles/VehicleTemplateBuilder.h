@@ -18,6 +18,11 @@ namespace game {
 
 class VehicleTemplateBuilder {
  public:
+  // The loops every vehicle plays, and the siren clips of police cars.
+  static constexpr const char* kEngineLoop = "sounds/engine_loop";
+  static constexpr const char* kSkidLoop = "sounds/skid_loop";
+  static constexpr const char* kSirenClips[] = {"sounds/siren_wail", "sounds/siren_yelp", "sounds/siren_hilo"};
+
   static engine::GameObject* Build(const VehicleTemplateStyle& style);
 };
 

@@ -1,6 +1,11 @@
 #include "game/content/vehicles/VehicleTemplates.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "game/content/vehicles/VehicleTemplateBuilder.h"
 #include "game/data/VehicleList.h"
 
@@ -86,10 +91,26 @@ void VehicleTemplates::Register() {
 bool VehicleTemplates::Check(const VehicleList& vehicles, std::string& error) {
   for (int i = 0; i < vehicles.Count(); ++i) {
     const VehicleRef& v = vehicles[i];
+    const std::string entry = "vehicles.json: entry " + std::to_string(i) + " \"" + v->vehicleName + "\": ";
     if (!v->FindTemplate()) {
-      error = "vehicles.json: entry " + std::to_string(i) + " \"" + v->vehicleName + "\": vehicleTemplate \"" +
-              v->vehicleTemplate + "\" names no vehicle template";
+      error = entry + "vehicleTemplate \"" + v->vehicleTemplate + "\" names no vehicle template";
       return false;
+    }
+    // A car without its engine or skid sound would drive silently: the
+    // clips its template plays must load, like those of the sound catalogue.
+    const auto style = std::find_if(Styles().begin(), Styles().end(),
+                                    [&](const VehicleTemplateStyle& s) { return s.name == v->vehicleTemplate; });
+    std::vector<std::pair<const char*, const char*>> clips = {{"engine loop", VehicleTemplateBuilder::kEngineLoop},
+                                                              {"skid loop", VehicleTemplateBuilder::kSkidLoop}};
+    if (style != Styles().end() && style->police) {
+      for (const char* siren : VehicleTemplateBuilder::kSirenClips) clips.emplace_back("siren", siren);
+    }
+    for (const auto& [what, path] : clips) {
+      if (!engine::Resources::LoadAudioClip(path)) {
+        error = entry + "its " + what + " \"" + path + "\" is not a playable WAV or Ogg clip in the asset folder " +
+                engine::Resources::Root().string() + " (the log says why)";
+        return false;
+      }
     }
   }
   return true;

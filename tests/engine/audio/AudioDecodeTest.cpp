@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AudioWavDamaged,
     ::testing::Values(
         DamagedCase{"riffLongerThanFile", [](WavFile& w) { w.riffSizeDelta = 100; }, "RIFF header says"},
+        // A size of 0 once sent the chunk walk past the end of the file.
+        DamagedCase{"riffSizeZero", [](WavFile& w) { w.riffSizeDelta = -static_cast<int>(w.Bytes().size()) + 8; },
+                    "RIFF header says 8 bytes"},
         DamagedCase{"dataLongerThanFile", [](WavFile& w) { w.dataSizeDelta = 1000; }, "chunk \"data\""},
         DamagedCase{"noFmt", [](WavFile& w) { w.writeFmt = false; }, "no fmt chunk"},
         DamagedCase{"noData", [](WavFile& w) { w.writeData = false; }, "no data chunk"},
@@ -144,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AudioWav, RefusesBytesThatAreNoWav) {
-  const std::vector<std::vector<uint8_t>> inputs = {
+  std::vector<std::vector<uint8_t>> inputs = {
       {}, {'R', 'I', 'F', 'F'}, {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}};
   for (const auto& bytes : inputs) {
     std::string error;
@@ -191,11 +194,23 @@ TEST(AudioVorbis, RefusesDamagedStreams) {
   std::ifstream in(std::string(NITRO_FIXTURES) + "/audio/tone440.ogg", std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 200u);
-  const std::vector<std::vector<uint8_t>> inputs = {
+  std::vector<std::vector<uint8_t>> inputs = {
       {},
       {'O', 'g', 'g', 'S', 0, 2, 0, 0},
       std::vector<uint8_t>(bytes.begin(), bytes.begin() + 60),  // inside the headers
       std::vector<uint8_t>(500, 0x5A)};
+  std::ifstream damaged(std::string(NITRO_FIXTURES) + "/audio/tone440_vendor_length.ogg", std::ios::binary);
+  inputs.emplace_back(std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>());
+  ASSERT_EQ(inputs.back().size(), bytes.size());
+  // Every 32-bit field of the headers set to a huge value, one at a time.
+  for (size_t at = 0; at + 4 <= 400; ++at) {
+    std::vector<uint8_t> b = bytes;
+    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(0xfefeff08u >> (8 * i));
+    std::string error;
+    if (!VorbisReader::Decode(b.data(), b.size(), "bad", error)) {
+      EXPECT_FALSE(error.empty()) << "at " << at;
+    }
+  }
   for (const auto& b : inputs) {
     std::string error;
     EXPECT_FALSE(VorbisReader::Decode(b.data(), b.size(), "bad", error)) << b.size() << " bytes";

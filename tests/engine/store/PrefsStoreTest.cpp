@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -478,6 +480,117 @@ TEST_F(PrefsStoreTest, InMemoryStoresAreSeparate) {
   EXPECT_FALSE(second->HasKey("COINS"));
   first->DeleteAll();
   EXPECT_FALSE(first->HasKey("COINS"));
+}
+
+fs::path Fixture(const char* name) { return fs::path(NITRO_FIXTURES) / "store" / name; }
+
+TEST_F(PrefsStoreTest, OneBadRowCostsOnlyItselfWhenTheFileGoesAside) {
+  fs::copy_file(Fixture("prefs_bad_type_row.sqlite"), File());
+  const std::string before = ReadBytes(File());
+
+  auto store = PrefsStore::Open(tmp.Path());
+  ASSERT_FALSE(store->InMemoryOnly());
+  const std::vector<fs::path> aside = AsideFiles(tmp.Path());
+  ASSERT_EQ(1u, aside.size());
+  EXPECT_EQ(before, ReadBytes(aside[0]));  // kept as it was found
+  const std::vector<std::string> lines = LinesContaining("Prefs store");
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("and started a fresh store with its 4 valid rows (2 dropped)"))
+      << lines[0];
+
+  EXPECT_EQ(4200, store->GetInt("COINS"));
+  EXPECT_EQ(1, store->GetInt("Vehicle3Unlocked"));
+  EXPECT_EQ(0.5f, store->GetFloat("SOUND_VOLUME"));
+  EXPECT_EQ("Ace", store->GetString("SG_NAME"));
+  EXPECT_FALSE(store->HasKey("LEVEL_SESSIONS"));
+  EXPECT_FALSE(store->HasKey("GRAPHICS_QUALITY"));
+  // The carried rows are in the file, not only in this session.
+  store.reset();
+  EXPECT_EQ("4200", OtherConnection(File()).Text("SELECT value FROM prefs WHERE key = 'COINS'"));
+}
+
+TEST_F(PrefsStoreTest, AnotherProgramsDatabaseIsSetAsideNotAdopted) {
+  fs::copy_file(Fixture("prefs_foreign.sqlite"), File());
+  const std::string before = ReadBytes(File());
+
+  auto store = PrefsStore::Open(tmp.Path());
+  ASSERT_FALSE(store->InMemoryOnly());
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(tmp.Path())) {
+    if (std::regex_match(entry.path().filename().string(), std::regex(R"(prefs\.sqlite\.foreign-\d{8}T\d{6}Z)"))) {
+      aside.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(1u, aside.size());
+  EXPECT_EQ(before, ReadBytes(aside[0]));
+  const std::vector<std::string> lines = LinesContaining("Prefs store");
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos,
+            lines[0].find("is not a store (it is another program's database (it holds 'contacts' and no prefs table))"))
+      << lines[0];
+  store->SetInt("COINS", 7);
+  store.reset();
+  EXPECT_EQ("0", OtherConnection(File()).Text("SELECT count(*) FROM sqlite_master WHERE name = 'contacts'"));
+  EXPECT_EQ("7", OtherConnection(File()).Text("SELECT value FROM prefs WHERE key = 'COINS'"));
+  // An empty SQLite file is no other program's: it becomes the store.
+  TempDir empty("nitro-prefs");
+  OtherConnection(empty.Path() / "prefs.sqlite").Exec("PRAGMA user_version = 1");
+  EXPECT_FALSE(PrefsStore::Open(empty.Path())->InMemoryOnly());
+  EXPECT_EQ(1u, std::distance(fs::directory_iterator(empty.Path()), fs::directory_iterator()));
+}
+
+TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenIsStillRead) {
+  enum class Block { ReadOnlyFolder, FullDisk };
+  const struct {
+    const char* name;
+    Block block;
+    bool fixture;  // the bad-row fixture's rows minus its bad ones, else a store the game wrote (WAL)
+  } cases[] = {
+      {"read-only folder, store the game wrote", Block::ReadOnlyFolder, false},
+      {"read-only folder, plain SQLite file", Block::ReadOnlyFolder, true},
+      {"full disk at start-up", Block::FullDisk, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("nitro-prefs");
+    const fs::path file = dir.Path() / "prefs.sqlite";
+    if (c.fixture) {
+      fs::copy_file(Fixture("prefs_bad_type_row.sqlite"), file);
+      OtherConnection(file).Exec("DELETE FROM prefs WHERE key IN ('LEVEL_SESSIONS', 'GRAPHICS_QUALITY')");
+    } else {
+      auto writer = PrefsStore::Open(dir.Path());
+      writer->SetInt("COINS", 4200);
+      writer->SetInt("Vehicle3Unlocked", 1);
+    }
+    const std::string before = ReadBytes(file);
+    auto child = [&] {
+      if (c.block == Block::ReadOnlyFolder) {
+        // Root writes anywhere: the check runs as nobody.
+        if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(2);
+        chmod(dir.Path().c_str(), 0555);
+      } else {
+        // Room for the test's own output, none for the 32 KB a WAL's index needs.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 * 1024, 16 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      Debug::ClearCapture();
+      auto store = PrefsStore::Open(dir.Path());
+      const bool read = store->InMemoryOnly() && store->GetInt("COINS") == 4200 &&
+                        store->GetInt("Vehicle3Unlocked") == 1;
+      store->SetInt("COINS", 4300);  // earned this session, kept in memory
+      const bool kept = store->GetInt("COINS") == 4300;
+      const std::vector<std::string> lines = LinesContaining("Prefs store");
+      const bool oneLine = lines.size() == 1 && lines[0].find("cannot write '" + file.string() + "'") != std::string::npos;
+      std::fprintf(stderr, "%s\n", lines.empty() ? "(no line)" : lines[0].c_str());
+      std::_Exit(read && kept && oneLine ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "Prefs store: cannot write .*; read its [0-9]+ values");
+    EXPECT_EQ(before, ReadBytes(file));
+    if (c.block == Block::ReadOnlyFolder) {
+      EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
+    }
+  }
 }
 
 }  // namespace

@@ -147,4 +147,36 @@ TEST(CourseCatalogueTest, ABoosterSpeedTooLowForAStuntIsNamed) {
   EXPECT_NE(error.find("at the booster speed 12 of the level that plays it"), std::string::npos) << error;
 }
 
+TEST(CourseCatalogueTest, StartUpRefusesWhatNoCarCanPlayAndNamesTheLevel) {
+  const struct {
+    const char* course;
+    std::string message;  // the start, up to the level that names the course
+    int entry;
+  } cases[] = {
+      {"booster_off_ramp",
+       "booster_off_ramp.json: pieces entry 3 \"booster\": stands on no ramp at (0.0, 110.0): a booster launches a "
+       "stunt, so it belongs on a ramp",
+       1},
+      {"start_underground", "start_underground.json: start: 500.0 m under the road (at most 0.6 above it)", 1},
+      {"no_such_course", "no_such_course.json: cannot read ", 1},
+  };
+  for (const auto& c : cases) {
+    GameCatalogue levels;
+    LevelsList easy;
+    for (const char* name : {"tiny", c.course}) {
+      auto level = std::make_shared<Level>();
+      level->levelTemplate = name;
+      level->boostSpeed = 28;
+      easy.Add(level);
+    }
+    levels.easyLevels = easy;
+    std::vector<std::shared_ptr<const CourseData>> courses;
+    std::string error;
+    EXPECT_FALSE(CourseCatalogue::Load(NITRO_FIXTURES, levels, courses, error)) << c.course;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    EXPECT_TRUE(error.ends_with(" (the course of levels.json easyLevels entry " + std::to_string(c.entry) + ")"))
+        << error;
+  }
+}
+
 }  // namespace

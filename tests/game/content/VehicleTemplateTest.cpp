@@ -1,14 +1,20 @@
 // Every vehicle template has the parts the run, the boost button, the brake,
 // the coins and the garage look for, with the engine values of its
 // catalogue record, and drives.
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
@@ -65,6 +71,42 @@ TEST_F(VehicleTemplateTest, ANameNoTemplateHasIsReported) {
   std::string error;
   EXPECT_FALSE(VehicleTemplates::Check(list, error));
   EXPECT_EQ(error, "vehicles.json: entry 1 \"Pickup\": vehicleTemplate \"vehicle_hovercraft\" names no vehicle template");
+}
+
+TEST_F(VehicleTemplateTest, AMissingOrDamagedLoopStopsTheStartNamingTheClip) {
+  namespace fs = std::filesystem;
+  const VehicleList vehicles = Catalogue();
+  const fs::path sounds = kAssets / "sounds";
+  const fs::path cut = fs::path(NITRO_FIXTURES) / "audio" / "skid_loop_cut.wav";
+  const struct {
+    const char* label;
+    std::vector<std::pair<fs::path, const char*>> files;  // copied into the asset folder's sounds/
+    int vehicle;
+    std::string message;
+  } cases[] = {
+      {"no engine loop", {{sounds / "skid_loop.wav", "skid_loop.wav"}}, 0,
+       "vehicles.json: entry 0 \"Buggy\": its engine loop \"sounds/engine_loop\" is not a playable WAV or Ogg clip"},
+      {"cut skid loop", {{sounds / "engine_loop.wav", "engine_loop.wav"}, {cut, "skid_loop.wav"}}, 0,
+       "vehicles.json: entry 0 \"Buggy\": its skid loop \"sounds/skid_loop\" is not a playable WAV or Ogg clip"},
+      {"police car without its siren",
+       {{sounds / "engine_loop.wav", "engine_loop.wav"}, {sounds / "skid_loop.wav", "skid_loop.wav"}}, 4,
+       "vehicles.json: entry 0 \"Interceptor\": its siren \"sounds/siren_wail\" is not a playable WAV or Ogg clip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path root = fs::temp_directory_path() / ("nitro-vehicle-sounds-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "sounds");
+    for (const auto& [from, to] : c.files) fs::copy_file(from, root / "sounds" / to);
+    engine::Resources::SetRoot(root);
+    VehicleList one;
+    one.Add(vehicles[c.vehicle]);
+    std::string error;
+    EXPECT_FALSE(VehicleTemplates::Check(one, error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    engine::Resources::SetRoot(kAssets);
+    fs::remove_all(root);
+  }
 }
 
 TEST_F(VehicleTemplateTest, EveryTemplateHasTheNamedAndTaggedParts) {

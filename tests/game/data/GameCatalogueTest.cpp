@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/data/CatalogueEntry.h"
 #include "game/data/CatalogueFile.h"
 #include "game/data/GameCatalogue.h"
 
@@ -90,7 +91,12 @@ TEST(GameCatalogueTest, BrokenFilesNameTheFileTheEntryAndTheField) {
       {"levels_wrong_type.json", kLevels,
        "levels_wrong_type.json: hardLevels entry 1 \"hard_02\": boostSpeed must be a number, got \"fast\""},
       {"levels_zero_stars_time.json", kLevels,
-       "levels_zero_stars_time.json: easyLevels entry 0 \"easy_01\": starsTime must be > 0, got 0"},
+       "levels_zero_stars_time.json: easyLevels entry 0 \"easy_01\": starsTime must be > 0 and at most 3600, got 0"},
+      {"levels_boost_too_fast.json", kLevels,
+       "levels_boost_too_fast.json: hardLevels entry 0 \"hard_01\": boostSpeed must be > 0 and at most 100, got 1000000000.0"},
+      {"vehicles_engine_too_strong.json", kVehicles,
+       "vehicles_engine_too_strong.json: entry 1 \"Rocket\": engineTorque must be > 0 and at most 100000, got "
+       "3000000000000.0"},
       {"levels_empty_easy.json", kLevels, "levels_empty_easy.json: easyLevels must hold at least one level"},
       {"levels_bad_course_name.json", kLevels,
        "levels_bad_course_name.json: easyLevels entry 0 \"../Easy 01.json\": levelTemplate must be a name of "
@@ -100,6 +106,8 @@ TEST(GameCatalogueTest, BrokenFilesNameTheFileTheEntryAndTheField) {
        "\"starsTime\"?)"},
       {"levels_unknown_list.json", kLevels, "levels_unknown_list.json: unknown field \"expertLevels\""},
       {"levels_missing_list.json", kLevels, "levels_missing_list.json: freeLevels is missing"},
+      {"levels_too_deep.json", kLevels,
+       "levels_too_deep.json: nests lists and objects more than 32 deep at line 2, column 48"},
       {"levels_duplicate_field.json", kLevels,
        "levels_duplicate_field.json: easyLevels entry 1: field \"starsTime\" appears twice"},
       {"vehicles_negative_price.json", kVehicles,
@@ -179,6 +187,36 @@ TEST(GameCatalogueTest, RepeatedFieldsAreFoundAtAnyDepth) {
   std::string error;
   EXPECT_TRUE(CatalogueFile::Parse(R"([{"x": 1}, {"x": 2, "y": {"x": 3}}])", "t.json", out, error)) << error;
   EXPECT_EQ(out[1]["y"]["x"], 3);
+}
+
+TEST(GameCatalogueTest, DeepOrHugeValuesGiveAShortMessageNotACrash) {
+  // Nesting the parser takes (the stack would not) is refused before parsing.
+  for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'),
+                                  "{\"a\": " + std::string(300000, '{') + "\"x\"]"}) {
+    nlohmann::json out;
+    std::string error;
+    EXPECT_FALSE(CatalogueFile::Parse(text, "deep.json", out, error));
+    EXPECT_EQ(error, "deep.json: nests lists and objects more than 32 deep at line 1, column " +
+                         std::string(text[0] == '[' ? "33" : "38"));
+  }
+  // Brackets inside texts are no nesting.
+  nlohmann::json out;
+  std::string error;
+  EXPECT_TRUE(CatalogueFile::Parse("[\"" + std::string(100, '[') + "\\\"{\"]", "t.json", out, error)) << error;
+
+  // A bad value is quoted by its first few characters only, whatever its size.
+  nlohmann::json deep = 1;
+  for (int i = 0; i < 30; ++i) deep = nlohmann::json::array({deep, std::string(1000, 'x')});
+  const struct {
+    nlohmann::json value;
+    std::string described;
+  } cases[] = {
+      {deep, std::string(30, '[') + "1,\"xxxxxxxxxxxx..."},
+      {nlohmann::json(std::vector<int>(100000, 7)), "[7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,..."},
+      {nlohmann::json(std::string(200, 'y') + "\u00e9"), "\"" + std::string(44, 'y') + "..."},
+      {nlohmann::json{{"k", 1}}, "{\"k\":1}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CatalogueEntry::Describe(c.value), c.described);
 }
 
 }  // namespace
