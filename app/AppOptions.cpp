@@ -29,6 +29,7 @@ std::string AppOptions::Usage() {
          "                          fail (network errors) or nofill (default test)\n"
          "  --width N, --height N   the window's size (default 1280 x 720)\n"
          "  --fullscreen            play on the whole screen\n"
+         "  --fps-cap N             hold a windowed run to N frames a second instead of the game's rate (0: no cap)\n"
          "  --scene NAME            start in this scene instead of the menu (RenderTest: the renderer's showcase)\n"
          "  --level MODE:N          start a run of level N (from 1) of the easy, hard or free list at once\n"
          "  --autopilot             the autopilot drives every run\n"
@@ -84,6 +85,14 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         return false;
       }
       (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+    } else if (a == "--fps-cap") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!ParseWhole(v, 0, 1000, n)) {
+        error = "--fps-cap takes a whole number of frames a second from 0 (no cap) to 1000, got '" + v + "'";
+        return false;
+      }
+      out.fpsCap = static_cast<int>(n);
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
     } else if (a == "--scene") {

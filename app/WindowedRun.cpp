@@ -30,6 +30,9 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, engine
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
+  // A cap of its own replaces vsync too: the display's rate would hold it.
+  if (options.fpsCap) window.vsync = false;
+  run->fpsCap_ = options.fpsCap;
   run->window_ = SdlWindow::Create(window, error);
   if (!run->window_) return nullptr;
   // The pump sets the screen size first, so the renderer starts at the window's.
@@ -75,7 +78,7 @@ void WindowedRun::EndFrame() {
   }
   window_->SwapBuffers();
   const int target = engine::Application::targetFrameRate();
-  pacer_.Wait(target > 0 ? target : kDefaultFrameRate);
+  pacer_.Wait(fpsCap_ ? *fpsCap_ : target > 0 ? target : kDefaultFrameRate);
 }
 
 bool WindowedRun::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {

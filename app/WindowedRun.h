@@ -11,6 +11,7 @@
 // what screenshots save.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -67,6 +68,7 @@ class WindowedRun {
   double frameStart_ = 0;
   double frameTime_ = 1.0 / kDefaultFrameRate;
   bool firstFrame_ = true;
+  std::optional<int> fpsCap_;  // --fps-cap: replaces the game's target rate
 };
 
 }  // namespace app
