@@ -66,7 +66,9 @@ bool WindowedRun::BeginFrame() {
   frameStart_ = now;
   firstFrame_ = false;
   if (audio_ && !audio_->Check()) audio_.reset();
-  return pump_->Pump(world_);
+  const bool open = pump_->Pump(world_);
+  if (pump_->TakeExposed()) renderer_->RedrawNextFrame();
+  return open;
 }
 
 void WindowedRun::EndFrame() {
@@ -76,9 +78,14 @@ void WindowedRun::EndFrame() {
     if (SaveScreenshot(file, error)) engine::Debug::Log("Screenshot saved to " + file.string());
     else engine::Debug::LogError("Screenshot not saved: " + error);
   }
-  window_->SwapBuffers();
+  // An unchanged frame is already on the screen: no swap, nothing drawn.
+  if (!renderer_->frameUnchanged()) window_->SwapBuffers();
   const int target = engine::Application::targetFrameRate();
   pacer_.Wait(fpsCap_ ? *fpsCap_ : target > 0 ? target : kDefaultFrameRate);
+}
+
+void WindowedRun::FpsCap(std::optional<int> cap) {
+  if (active) active->fpsCap_ = cap;
 }
 
 bool WindowedRun::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {

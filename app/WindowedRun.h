@@ -47,6 +47,9 @@ class WindowedRun {
   void EndFrame();
 
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  // The --fps-cap of the open window from now on (unset: the game's own
+  // rate; 0: none); benchmarks change it between what they measure.
+  static void FpsCap(std::optional<int> cap);
   engine::GlRenderer& renderer() const { return *renderer_; }
 
   // The script command "screenshot FILE": saves the frame just finished; a

@@ -158,6 +158,9 @@ void GlRenderBackend::WarnOnce(const std::string& key, const std::string& messag
 
 void GlRenderBackend::BeginFrame(RenderTarget& screen) {
   frameStart_ = std::chrono::steady_clock::now();
+  // Whatever was kept is drawn over now.
+  keptValid_ = false;
+  showsKept_ = false;
   ++frame_;
   stats_ = {};
   screen_ = &screen;
@@ -260,6 +263,46 @@ void GlRenderBackend::EndFrame(RenderTarget& /*screen*/) {
 
 void GlRenderBackend::TargetFreed(RenderTarget& target) { targets_.erase(target.id()); }
 
+bool GlRenderBackend::KeepWorld(RenderTarget& screen) {
+  keptValid_ = false;
+  if (world_) {
+    // The world buffer holds it until the next frame draws.
+    kept_.reset();
+    keptValid_ = true;
+    return true;
+  }
+  const GlFramebuffer::Spec spec{screen.width(), screen.height(), false, 0, false};
+  if (!kept_ || !(kept_->spec() == spec)) {
+    std::string error;
+    kept_ = GlFramebuffer::Create(spec, error);
+    if (!kept_) {
+      WarnOnce("kept", "Renderer: " + error + "; a still world is drawn every frame");
+      return false;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_->framebuffer());
+  glBlitFramebuffer(0, 0, screen.width(), screen.height(), 0, 0, screen.width(), screen.height(), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keptValid_ = true;
+  return true;
+}
+
+bool GlRenderBackend::ShowKeptWorld(RenderTarget& screen) {
+  if (!keptValid_ || screen_ != &screen) return false;
+  if (!world_ && (!kept_ || kept_->width() != screen.width() || kept_->height() != screen.height())) return false;
+  frameStart_ = std::chrono::steady_clock::now();
+  ++frame_;
+  stats_ = {};
+  stats_.worldWidth = world_ ? worldWidth_ : screen.width();
+  stats_.worldHeight = world_ ? worldHeight_ : screen.height();
+  stats_.samples = world_ ? world_->spec().samples : 0;
+  showsKept_ = true;
+  return true;
+}
+
 GlRenderBackend::Target GlRenderBackend::Resolve(const RenderTarget& target) {
   if (&target == screen_) {
     if (world_) return {world_->framebuffer(), world_->colorTexture(), worldWidth_, worldHeight_, worldScale_};
@@ -291,7 +334,17 @@ void GlRenderBackend::BindTarget(const Target& t, const Vector4& viewport) {
 }
 
 void GlRenderBackend::PresentWorld(int windowWidth, int windowHeight) {
-  if (!world_) return;
+  if (!world_) {
+    // Drawn straight onto the window, unless this frame shows it kept.
+    if (!showsKept_ || !kept_) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kept_->width(), kept_->height(), 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glDisable(GL_SCISSOR_TEST);  // it would clip the blits
   GLuint read = world_->framebuffer();
   const bool sameSize = worldWidth_ == windowWidth && worldHeight_ == windowHeight;

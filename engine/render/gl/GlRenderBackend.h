@@ -82,6 +82,13 @@ class GlRenderBackend : public RenderBackend {
             int pass) override;
   void EndFrame(RenderTarget& screen) override;
   void TargetFreed(RenderTarget& target) override;
+  // The world's picture is kept in the world buffer, or, when the world was
+  // drawn straight onto the window, copied aside before the UI goes on.
+  bool CanKeepWorld() const override { return true; }
+  bool KeepWorld(RenderTarget& screen) override;
+  bool ShowKeptWorld(RenderTarget& screen) override;
+  // This frame shows the kept world instead of drawing it.
+  bool showsKeptWorld() const { return showsKept_; }
 
   // Puts the world buffer on the window's frame buffer (nothing to do when
   // the world was drawn there directly).
@@ -189,6 +196,9 @@ class GlRenderBackend : public RenderBackend {
   std::unordered_map<uint32_t, std::unique_ptr<GlFramebuffer>> targets_;
   std::unique_ptr<GlFramebuffer> world_;
   std::unique_ptr<GlFramebuffer> resolve_;
+  std::unique_ptr<GlFramebuffer> kept_;  // the window's world, copied aside
+  bool keptValid_ = false;  // the world buffer or kept_ holds the last kept world
+  bool showsKept_ = false;
   const RenderTarget* screen_ = nullptr;
   int worldWidth_ = 1, worldHeight_ = 1;
   float worldScale_ = 1;
