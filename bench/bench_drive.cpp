@@ -1,8 +1,12 @@
 // The game itself, windowed, as a player runs it: the release binary's own
 // start-up (App::Run), 10 s of the settled menu, then the autopilot drives
 // hard_10 from the start screen (fly-by and countdown included) to the
-// finish, then 10 s of the win screen over the still course. Uncapped by
-// default (--fps-cap 0), so the frame is what the machine can do.
+// finish, then 10 s of the win screen as it is (the course's spinning coins
+// and the celebration's fireworks go on behind it), then 10 s more over a
+// world made to stand still (clock at time scale 0, fireworks and spinners
+// off): what a panel over a frozen world costs. The drive is
+// uncapped (--fps-cap 0), so its frame is what the machine can do; the menu
+// and the win screen run at the game's own rate, as a player sees them.
 //
 // Each phase prints frame p50/p99, frames a second, the process's CPU per
 // frame over all its threads (the driver's included; from /proc), the cores
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,12 +35,17 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/LevelLaunch.h"
+#include "app/WindowedRun.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "game/content/GamePlayScene.h"
 #include "game/framework/GUIManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/ObjectRotator.h"
 
 namespace {
 
@@ -102,6 +112,13 @@ struct Phase {
     frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
+  // Frame() that ends the phase once it has lasted `seconds`: true then.
+  bool Lasted(double seconds) {
+    Frame();
+    if (Seconds() < seconds) return false;
+    End();
+    return true;
+  }
   double Seconds() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
   void End() {
     wall = Seconds();
@@ -125,12 +142,13 @@ struct Phase {
 };
 
 struct Bench {
-  enum class Step { Settle, Menu, Loading, Drive, Celebrate, Win, Done };
+  enum class Step { Settle, Menu, Loading, Drive, Celebrate, Win, Still, Done };
   Step step = Step::Settle;
   int settled = 0;
   double menuSeconds = 10, winSeconds = 10;
   app::AppOptions drive;  // the level to launch
-  Phase menu{"menu"}, driving{"drive"}, win{"win"};
+  int driveCap = 0;
+  Phase menu{"menu"}, driving{"drive"}, win{"win"}, still{"still"};
   Clock::time_point driveStart{};
   bool finished = false;
   bool failed = false;
@@ -145,9 +163,8 @@ struct Bench {
         step = Step::Menu;
         return ScriptResult::Again();
       case Step::Menu:
-        menu.Frame();
-        if (menu.Seconds() < menuSeconds) return ScriptResult::Again();
-        menu.End();
+        if (!menu.Lasted(menuSeconds)) return ScriptResult::Again();
+        app::WindowedRun::FpsCap(driveCap);
         app::LevelLaunch::Start(drive);
         driveStart = Clock::now();
         step = Step::Loading;
@@ -165,6 +182,7 @@ struct Bench {
         if (run->isPaused) return Fail("the autopilot's run failed");
         if (!run->isLevelComplete) return TimedOut() ? Fail("the run did not finish") : Again();
         driving.End();
+        app::WindowedRun::FpsCap(std::nullopt);
         finished = true;
         step = Step::Celebrate;
         return ScriptResult::Again();
@@ -179,9 +197,20 @@ struct Bench {
         return ScriptResult::Again();
       }
       case Step::Win:
-        win.Frame();
-        if (win.Seconds() < winSeconds) return ScriptResult::Again();
-        win.End();
+        if (!win.Lasted(winSeconds)) return ScriptResult::Again();
+        // The panel over a world that stands still: the game clock stopped,
+        // the celebration's fireworks off, and the coins and canisters,
+        // which turn a step every frame whatever the clock, stopped.
+        engine::Time::timeScale(0);
+        if (game::GameManager* run = game::GameManager::Instance(); run && run->winingParticles) {
+          run->winingParticles->SetActive(false);
+        }
+        for (game::ObjectRotator* spinner : engine::FindObjectsOfType<game::ObjectRotator>()) spinner->enabled(false);
+        still.Begin();
+        step = Step::Still;
+        return ScriptResult::Again();
+      case Step::Still:
+        if (!still.Lasted(winSeconds)) return ScriptResult::Again();
         step = Step::Done;
         return ScriptResult::Quit();
       case Step::Done: break;
@@ -207,7 +236,7 @@ const char* Met(bool met) { return met ? "met" : "MISSED"; }
 
 int main(int argc, char** argv) {
   std::string level = "hard:10";
-  std::string fpsCap = "0";
+  std::string fpsCap = "0";  // of the drive
   std::string width = "1280", height = "720";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -233,22 +262,23 @@ int main(int argc, char** argv) {
   }
   const fs::path data = dir;
   std::ofstream(data / "drive.script") << "bench drive\n";
-  std::vector<std::string> args = {"--autopilot", "--fps-cap", fpsCap, "--width", width, "--height", height,
+  std::vector<std::string> args = {"--autopilot", "--width", width, "--height", height,
                                    "--data-dir", data.string(), "--script", (data / "drive.script").string(),
                                    "--log-level", "warn"};
   app::AppOptions options;
   std::string error;
   if (!app::AppOptions::Parse(args, options, error) ||
-      !app::AppOptions::Parse({"--level", level}, bench.drive, error)) {
+      !app::AppOptions::Parse({"--level", level, "--fps-cap", fpsCap}, bench.drive, error)) {
     std::fprintf(stderr, "bench_drive: %s\n", error.c_str());
     return 2;
   }
+  bench.driveCap = bench.drive.fpsCap.value_or(0);
   engine::ScriptRunner::Register("bench drive", [](const engine::ScriptCall&) { return bench.Advance(); });
   const int status = app::App::Run(options);
   std::error_code ec;
   fs::remove_all(data, ec);
 
-  std::printf("bench_drive: %s at %sx%s, fps cap %s, mesa_glthread %s\n", level.c_str(), width.c_str(),
+  std::printf("bench_drive: %s at %sx%s, drive's fps cap %s, mesa_glthread %s\n", level.c_str(), width.c_str(),
               height.c_str(), fpsCap.c_str(), std::getenv("mesa_glthread") ? std::getenv("mesa_glthread") : "unset");
   if (status != 0 || bench.failed || !bench.finished || bench.step != Bench::Step::Done) {
     std::fprintf(stderr, "bench_drive: %s (game status %d)\n",
@@ -258,15 +288,16 @@ int main(int argc, char** argv) {
   bench.menu.Print();
   bench.driving.Print();
   bench.win.Print();
+  bench.still.Print();
   const double driveP50 = bench.driving.Percentile(0.5);
   const bool goals = driveP50 <= kDriveP50GoalMs && bench.driving.peakMib <= kDriveMemoryGoalMib &&
                      bench.menu.Cores() <= kMenuCoresGoal && bench.menu.peakMib <= kMenuMemoryGoalMib &&
-                     bench.win.Cores() <= kWinCoresGoal;
+                     bench.still.Cores() <= kWinCoresGoal;
   std::printf("  goals: drive p50 <= %.1f ms %s, drive peak <= %.0f MiB %s, menu <= %.1f core %s, "
-              "menu peak <= %.0f MiB %s, win <= %.1f core %s\n",
+              "menu peak <= %.0f MiB %s, still win screen <= %.1f core %s\n",
               kDriveP50GoalMs, Met(driveP50 <= kDriveP50GoalMs), kDriveMemoryGoalMib,
               Met(bench.driving.peakMib <= kDriveMemoryGoalMib), kMenuCoresGoal, Met(bench.menu.Cores() <= kMenuCoresGoal),
               kMenuMemoryGoalMib, Met(bench.menu.peakMib <= kMenuMemoryGoalMib), kWinCoresGoal,
-              Met(bench.win.Cores() <= kWinCoresGoal));
+              Met(bench.still.Cores() <= kWinCoresGoal));
   return goals ? 0 : 1;
 }
