@@ -28,7 +28,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/CameraFrame.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/RefList.h"
+#include "engine/core/RefList.h"
 #include "engine/render/RenderTargetPool.h"
 #include "engine/render/WorldSignature.h"
 
@@ -40,6 +40,7 @@ class MeshRenderer;
 
 class RenderPipeline : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::RenderPipeline;
   RenderPipeline();
   ~RenderPipeline() override;
 
@@ -78,6 +79,11 @@ class RenderPipeline : public Subsystem {
   std::vector<Light*> lights() const;
   std::vector<MeshRenderer*> renderers() const;
 
+  // The particle package hands each frame its live particle systems through
+  // this, so the renderer draws particles without depending on what moves them.
+  using ParticleGatherer = void (*)(CameraFrame& out);
+  void particleGatherer(ParticleGatherer gatherer) { particleGatherer_ = gatherer; }
+
   // Fills `out` with what `camera` sees this frame.
   void BuildFrame(const Camera& camera, CameraFrame& out) const;
   // Whether a still world may be shown from the backend's kept picture (on).
@@ -104,6 +110,7 @@ class RenderPipeline : public Subsystem {
   RefList<Camera> cameras_;
   RefList<Light> lights_;
   RefList<MeshRenderer> renderers_;
+  ParticleGatherer particleGatherer_ = nullptr;
 
   bool drawsCameras_ = true;
   CameraFrame frameScratch_;
