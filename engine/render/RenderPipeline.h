@@ -22,6 +22,7 @@
 // the backend, and the frames after it that still look the same are not
 // drawn; the backend shows the kept picture (the UI goes over it as usual).
 // A screen without cameras is the same frame after frame.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,11 @@ class RenderPipeline : public Subsystem {
   // this, so the renderer draws particles without depending on what moves them.
   using ParticleGatherer = void (*)(CameraFrame& out);
   void particleGatherer(ParticleGatherer gatherer) { particleGatherer_ = gatherer; }
+  // And this appends what a system's particles look like (where, how large,
+  // what colour) as bytes, so a still world is told from one that moves.
+  using ParticleLook = void (*)(const ParticleSystem& system, std::vector<uint8_t>& out);
+  void particleLook(ParticleLook look) { particleLook_ = look; }
+  ParticleLook particleLook() const { return particleLook_; }
 
   // Fills `out` with what `camera` sees this frame.
   void BuildFrame(const Camera& camera, CameraFrame& out) const;
@@ -111,6 +117,7 @@ class RenderPipeline : public Subsystem {
   RefList<Light> lights_;
   RefList<MeshRenderer> renderers_;
   ParticleGatherer particleGatherer_ = nullptr;
+  ParticleLook particleLook_ = nullptr;
 
   bool drawsCameras_ = true;
   CameraFrame frameScratch_;

@@ -1,7 +1,5 @@
 #include "engine/render/WorldSignature.h"
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -134,18 +132,11 @@ void WorldSignature::AddWorld(const RenderPipeline& pipeline) {
     Add(static_cast<int>(l->shadows));
     AddFloats(l->transform()->localToWorldMatrix());
   }
-  if (const AnimationSystem* anim = world.GetSubsystem<AnimationSystem>()) {
-    for (const ParticleSystem* ps : anim->particleSystems()) {
-      if (ps->particleCount() == 0) continue;
-      Add(ps);
-      AddFloats(ps->simulationToWorld());
-      Add(ps->particleCount());
-      for (const Particle& p : ps->particles()) {
-        AddFloats(p.position);
-        AddFloats(p.size);
-        AddFloats(p.color);
-      }
-    }
+  // Every live system, seen by the cameras or not (the last BuildFrame has them all).
+  Add(frame_.particleCount);
+  for (const ParticleSystem* ps : frame_.particles) {
+    Add(ps);
+    if (const RenderPipeline::ParticleLook look = pipeline.particleLook()) look(*ps, bytes_);
   }
   // Water moves with the game clock.
   if (animated) AddFloats(world.time().time);
