@@ -28,6 +28,7 @@ std::string AppOptions::Usage() {
          "  --fullscreen            play on the whole screen\n"
          "  --safe-area L,T,R,B     pretend the screen's edges are covered by this many pixels (left, top,\n"
          "                          right, bottom), as a phone's notch and corners cover them\n"
+         "  --fps-cap N             hold a windowed run to N frames a second instead of the game's rate (0: no cap)\n"
          "  --scene NAME            start in this scene instead of the menu (RenderTest: the renderer's showcase,\n"
          "                          UiShowcase: the UI's look)\n"
          "  --level MODE:N          start a run of level N (from 1) of the easy, hard or free list at once\n"
@@ -90,6 +91,14 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         return false;
       }
       (a == "--width" ? out.width : out.height) = static_cast<int>(n);
+    } else if (a == "--fps-cap") {
+      long long n = 0;
+      if (!value(v)) return false;
+      if (!ParseWhole(v, 0, 1000, n)) {
+        error = "--fps-cap takes a whole number of frames a second from 0 (no cap) to 1000, got '" + v + "'";
+        return false;
+      }
+      out.fpsCap = static_cast<int>(n);
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
     } else if (a == "--safe-area") {

@@ -28,6 +28,9 @@ struct AppOptions {
   bool fullscreen = false;
   // --safe-area L,T,R,B: fake a phone's insets (pixels) to look at layouts.
   std::optional<engine::Screen::Insets> safeArea;
+  // Windowed runs: frames a second at most, in place of the game's target
+  // rate and vsync; 0 lifts the cap (benchmarks). Unset: the game's own.
+  std::optional<int> fpsCap;
   std::string scene;  // start here instead of the menu
   // --level: a run of this level starts at once, "easy", "hard" or "free"
   // and the level's position in that list, from 1.

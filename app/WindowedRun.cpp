@@ -30,6 +30,9 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, engine
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
+  // A cap of its own replaces vsync too: the display's rate would hold it.
+  if (options.fpsCap) window.vsync = false;
+  run->fpsCap_ = options.fpsCap;
   run->window_ = SdlWindow::Create(window, error);
   if (!run->window_) return nullptr;
   // The pump sets the screen size first, so the renderer starts at the window's.
@@ -63,7 +66,9 @@ bool WindowedRun::BeginFrame() {
   frameStart_ = now;
   firstFrame_ = false;
   if (audio_ && !audio_->Check()) audio_.reset();
-  return pump_->Pump(world_);
+  const bool open = pump_->Pump(world_);
+  if (pump_->TakeExposed()) renderer_->RedrawNextFrame();
+  return open;
 }
 
 void WindowedRun::EndFrame() {
@@ -73,9 +78,14 @@ void WindowedRun::EndFrame() {
     if (SaveScreenshot(file, error)) engine::Debug::Log("Screenshot saved to " + file.string());
     else engine::Debug::LogError("Screenshot not saved: " + error);
   }
-  window_->SwapBuffers();
+  // An unchanged frame is already on the screen: no swap, nothing drawn.
+  if (!renderer_->frameUnchanged()) window_->SwapBuffers();
   const int target = engine::Application::targetFrameRate();
-  pacer_.Wait(target > 0 ? target : kDefaultFrameRate);
+  pacer_.Wait(fpsCap_ ? *fpsCap_ : target > 0 ? target : kDefaultFrameRate);
+}
+
+void WindowedRun::FpsCap(std::optional<int> cap) {
+  if (active) active->fpsCap_ = cap;
 }
 
 bool WindowedRun::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {

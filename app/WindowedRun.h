@@ -11,6 +11,7 @@
 // what screenshots save.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -46,6 +47,9 @@ class WindowedRun {
   void EndFrame();
 
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  // The --fps-cap of the open window from now on (unset: the game's own
+  // rate; 0: none); benchmarks change it between what they measure.
+  static void FpsCap(std::optional<int> cap);
   engine::GlRenderer& renderer() const { return *renderer_; }
 
   // The script command "screenshot FILE": saves the frame just finished; a
@@ -67,6 +71,7 @@ class WindowedRun {
   double frameStart_ = 0;
   double frameTime_ = 1.0 / kDefaultFrameRate;
   bool firstFrame_ = true;
+  std::optional<int> fpsCap_;  // --fps-cap: replaces the game's target rate
 };
 
 }  // namespace app

@@ -19,13 +19,28 @@ void GatherParticles(CameraFrame& out) {
   }
 }
 
+void AppendLook(const ParticleSystem& system, std::vector<uint8_t>& out) {
+  auto add = [&out](const auto& value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+  };
+  add(system.simulationToWorld());
+  for (const Particle& p : system.particles()) {
+    add(p.position);
+    add(p.size);
+    add(p.color);
+  }
+}
+
 }  // namespace
 
 void AnimationSystem::Add(Animator* animator) { animators_.Add(animator); }
 void AnimationSystem::Remove(Animator* animator) { animators_.Remove(animator); }
 void AnimationSystem::Add(ParticleSystem* system) {
   systems_.Add(system);
-  World::Current().Subsystem<RenderPipeline>().particleGatherer(&GatherParticles);
+  RenderPipeline& pipeline = World::Current().Subsystem<RenderPipeline>();
+  pipeline.particleGatherer(&GatherParticles);
+  pipeline.particleLook(&AppendLook);
 }
 void AnimationSystem::Remove(ParticleSystem* system) { systems_.Remove(system); }
 std::vector<ParticleSystem*> AnimationSystem::particleSystems() const { return systems_.Live(); }

@@ -200,6 +200,7 @@ ScriptRunner::State ScriptRunner::Advance() {
         failure_ = where + result.message;
         return state_;
       case ScriptResult::Kind::Quit: state_ = State::Finished; return state_;
+      case ScriptResult::Kind::Again: --next_; return state_;
       case ScriptResult::Kind::WaitFrames:
         if (result.frames <= 0) continue;
         waitFrames_ = result.frames - 1;  // this frame is the first of them

@@ -25,13 +25,16 @@ struct ScriptCall {
 };
 
 struct ScriptResult {
-  enum class Kind { Ok, WaitFrames, Quit, Fail };
+  enum class Kind { Ok, WaitFrames, Again, Quit, Fail };
   Kind kind = Kind::Ok;
   int frames = 0;
   std::string message;
 
   static ScriptResult Ok() { return {}; }
   static ScriptResult Wait(int frames) { return {Kind::WaitFrames, frames, {}}; }
+  // The same line runs again after the next frame: a command that waits
+  // for something to happen.
+  static ScriptResult Again() { return {Kind::Again, 0, {}}; }
   static ScriptResult Quit() { return {Kind::Quit, 0, {}}; }
   static ScriptResult Fail(std::string message) { return {Kind::Fail, 0, std::move(message)}; }
   static ScriptResult Malformed(const std::string& usage) { return Fail("malformed command, expected: " + usage); }

@@ -23,6 +23,16 @@ class RenderBackend {
   virtual void Blit(const RenderTarget& source, RenderTarget& destination, const Vector4& viewport,
                     const Material* material, int pass) = 0;
   virtual void EndFrame(RenderTarget& /*screen*/) {}
+  // A still world is drawn once. A backend that can keep the world's
+  // picture (without the UI) says so here; the pipeline then asks it to keep
+  // a frame it has just drawn whose world may stand still, and in the next
+  // frames whose world would look the same, to show the kept one instead of
+  // drawing. KeepWorld: false when it could not keep it. ShowKeptWorld
+  // stands in for BeginFrame .. EndFrame; false when it holds no picture
+  // (then the frame is drawn as usual).
+  virtual bool CanKeepWorld() const { return false; }
+  virtual bool KeepWorld(RenderTarget& /*screen*/) { return false; }
+  virtual bool ShowKeptWorld(RenderTarget& /*screen*/) { return false; }
   // The pool freed a target: drop whatever backs it.
   virtual void TargetFreed(RenderTarget& /*target*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -134,10 +135,35 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
 
 // ---- frame ------------------------------------------------------------------
 
+RenderPipeline::Stillness RenderPipeline::Still() {
+  if (!drawsCameras_ || !keepsStillWorld_ || !backend_->CanKeepWorld() || !next_.BuildViews(*this)) {
+    last_.Clear();
+    drawnKept_ = false;
+    return Stillness::Draw;
+  }
+  // Moving cameras (a run) see a world that moves: it is not looked at.
+  if (next_.SameViews(last_)) next_.AddWorld(*this);
+  Stillness still = Stillness::Draw;
+  if (drawnKept_ && next_ == kept_) still = Stillness::ShowKept;
+  else if (next_ == last_) still = Stillness::DrawAndKeep;
+  std::swap(last_, next_);
+  return still;
+}
+
 void RenderPipeline::Render() {
   ++frame_;
   lastCameras_ = 0;
   lastDraws_ = 0;
+  lastFrameKept_ = false;
+  Stillness still = Still();
+  if (still == Stillness::ShowKept) {
+    if (backend_->ShowKeptWorld(*screen_)) {
+      lastFrameKept_ = true;
+      pool_.EndFrame(frame_, backend_.get());
+      return;
+    }
+    still = Stillness::DrawAndKeep;  // it holds none after all: drawn, and kept this time
+  }
   backend_->BeginFrame(*screen_);
   if (drawsCameras_) {
     std::vector<Camera*> order = cameras();
@@ -149,6 +175,12 @@ void RenderPipeline::Render() {
     }
   }
   backend_->EndFrame(*screen_);
+  if (still == Stillness::DrawAndKeep) {
+    drawnKept_ = backend_->KeepWorld(*screen_);
+    if (drawnKept_) kept_ = last_;
+  } else if (still == Stillness::Draw) {
+    drawnKept_ = false;  // drawn over
+  }
   pool_.EndFrame(frame_, backend_.get());
 }
 

@@ -15,6 +15,14 @@
 // backend. A camera with image effects is drawn into a temporary target
 // first; its effects then run in component order, the last writing to the
 // screen. The backend is the headless one until the app installs another.
+//
+// A world that stands still is drawn once. While the cameras stand, each
+// frame's WorldSignature (all that drawing reads) is compared with the last
+// one's: the second frame in a row that looks the same is drawn and kept by
+// the backend, and the frames after it that still look the same are not
+// drawn; the backend shows the kept picture (the UI goes over it as usual).
+// A screen without cameras is the same frame after frame.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +31,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/core/RefList.h"
 #include "engine/render/RenderTargetPool.h"
+#include "engine/render/WorldSignature.h"
 
 namespace engine {
 
@@ -75,15 +84,26 @@ class RenderPipeline : public Subsystem {
   // this, so the renderer draws particles without depending on what moves them.
   using ParticleGatherer = void (*)(CameraFrame& out);
   void particleGatherer(ParticleGatherer gatherer) { particleGatherer_ = gatherer; }
+  // And this appends what a system's particles look like (where, how large,
+  // what colour) as bytes, so a still world is told from one that moves.
+  using ParticleLook = void (*)(const ParticleSystem& system, std::vector<uint8_t>& out);
+  void particleLook(ParticleLook look) { particleLook_ = look; }
+  ParticleLook particleLook() const { return particleLook_; }
 
   // Fills `out` with what `camera` sees this frame.
   void BuildFrame(const Camera& camera, CameraFrame& out) const;
+  // Whether a still world may be shown from the backend's kept picture (on).
+  void keepsStillWorld(bool on) { keepsStillWorld_ = on; }
+  // The last frame showed the kept picture of a world that stood still.
+  bool lastFrameKept() const { return lastFrameKept_; }
   // The cameras drawn, and their draws, in the last frame.
   int lastFrameCameras() const { return lastCameras_; }
   int lastFrameDraws() const { return lastDraws_; }
 
  private:
   void DrawCamera(Camera& camera);
+  enum class Stillness { Draw, DrawAndKeep, ShowKept };
+  Stillness Still();
 
   std::unique_ptr<RenderBackend> backend_;
   RenderTargetPool pool_;
@@ -97,6 +117,7 @@ class RenderPipeline : public Subsystem {
   RefList<Light> lights_;
   RefList<MeshRenderer> renderers_;
   ParticleGatherer particleGatherer_ = nullptr;
+  ParticleLook particleLook_ = nullptr;
 
   bool drawsCameras_ = true;
   CameraFrame frameScratch_;
@@ -104,6 +125,10 @@ class RenderPipeline : public Subsystem {
   mutable std::vector<CameraFrame::Draw> sorted_;
   bool inEffects_ = false;
   Vector4 effectViewport_{0, 0, 1, 1};
+  bool keepsStillWorld_ = true;
+  bool lastFrameKept_ = false;
+  bool drawnKept_ = false;  // the backend holds the picture kept_ describes
+  WorldSignature kept_, last_, next_;
   int lastCameras_ = 0;
   int lastDraws_ = 0;
 };

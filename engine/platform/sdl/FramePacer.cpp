@@ -6,9 +6,14 @@
 namespace engine {
 
 namespace {
-// The OS wakes sleepers late by up to a millisecond or two: sleep short of
-// the deadline and yield the rest away.
-constexpr double kSpinMargin = 0.0015;
+// The OS wakes a sleeper a little late (tens of microseconds, more on a busy
+// machine): each sleep aims this far short of the deadline, and a frame this
+// close to its slot's end is on time. Sleeping, not yielding in a loop,
+// keeps a waiting frame off the CPU.
+constexpr double kEarlyMargin = 0.0002;
+// A loaded machine may wake a sleeper far late; past this many sleeps the
+// frame goes on as it is.
+constexpr int kMaxSleeps = 8;
 }  // namespace
 
 FramePacer::FramePacer()
@@ -19,7 +24,6 @@ FramePacer::FramePacer()
           },
           [](double seconds) {
             if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            else std::this_thread::yield();
           }) {}
 
 FramePacer::FramePacer(Clock clock, Sleeper sleep) : clock_(std::move(clock)), sleep_(std::move(sleep)) {}
@@ -41,12 +45,8 @@ double FramePacer::Wait(int targetFrameRate) {
   next_ += period;
   if (next_ <= start) return 0;  // late by less than a slot: no sleep, caught up next time
   double now = start;
-  if (next_ - now > kSpinMargin) {
-    sleep_(next_ - now - kSpinMargin);
-    now = clock_();
-  }
-  while (now < next_) {
-    sleep_(0);  // a yield
+  for (int i = 0; i < kMaxSleeps && next_ - now > kEarlyMargin; ++i) {
+    sleep_(next_ - now - kEarlyMargin * 0.5);
     now = clock_();
   }
   return now - start;

@@ -1,6 +1,7 @@
 #pragma once
 // Holds a windowed run to its target frame rate: Wait() at the end of each
-// frame sleeps until that frame's slot is over. Slots follow one another
+// frame sleeps until that frame's slot is over (to within a fifth of a
+// millisecond; it never spins). Slots follow one another
 // exactly, so the average rate is the target even though each sleep is a
 // little off; a frame that overruns by more than a whole slot starts the
 // schedule afresh from its end rather than rushing the next frames to catch
@@ -12,7 +13,7 @@ namespace engine {
 class FramePacer {
  public:
   using Clock = std::function<double()>;            // seconds, monotonic
-  using Sleeper = std::function<void(double)>;      // sleeps about that long; 0: yields
+  using Sleeper = std::function<void(double)>;      // sleeps about that long
 
   FramePacer();  // the steady clock and the thread's sleep
   FramePacer(Clock clock, Sleeper sleep);

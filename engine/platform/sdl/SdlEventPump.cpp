@@ -125,6 +125,7 @@ void SdlEventPump::CloseController() {
 }
 
 bool SdlEventPump::TakeScreenshotRequest() { return std::exchange(screenshotRequested_, false); }
+bool SdlEventPump::TakeExposed() { return std::exchange(exposed_, false); }
 
 void SdlEventPump::SetPaused(World& world, bool paused) {
   if (paused == paused_) return;
@@ -164,6 +165,10 @@ bool SdlEventPump::Pump(World& world) {
           SetPaused(world, true);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
           SetPaused(world, false);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          exposed_ = true;
         }
         break;
       case SDL_APP_WILLENTERBACKGROUND:

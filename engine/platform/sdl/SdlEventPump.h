@@ -29,6 +29,9 @@ class SdlEventPump {
   bool Pump(World& world);
   // F12 was pressed since the last call.
   bool TakeScreenshotRequest();
+  // The window was shown, uncovered or resized since the last call: what it
+  // showed must be drawn again.
+  bool TakeExposed();
   bool paused() const { return paused_; }
   bool hasController() const { return controller_ != nullptr; }
   bool hasAccelerometer() const { return accelerometer_ != nullptr; }
@@ -46,6 +49,7 @@ class SdlEventPump {
   void* controller_ = nullptr;
   void* accelerometer_ = nullptr;
   bool screenshotRequested_ = false;
+  bool exposed_ = false;
   bool paused_ = false;
   bool devicesStarted_ = false;
 };

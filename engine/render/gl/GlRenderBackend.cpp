@@ -158,6 +158,9 @@ void GlRenderBackend::WarnOnce(const std::string& key, const std::string& messag
 
 void GlRenderBackend::BeginFrame(RenderTarget& screen) {
   frameStart_ = std::chrono::steady_clock::now();
+  // Whatever was kept is drawn over now.
+  keptValid_ = false;
+  showsKept_ = false;
   ++frame_;
   stats_ = {};
   screen_ = &screen;
@@ -260,6 +263,46 @@ void GlRenderBackend::EndFrame(RenderTarget& /*screen*/) {
 
 void GlRenderBackend::TargetFreed(RenderTarget& target) { targets_.erase(target.id()); }
 
+bool GlRenderBackend::KeepWorld(RenderTarget& screen) {
+  keptValid_ = false;
+  if (world_) {
+    // The world buffer holds it until the next frame draws.
+    kept_.reset();
+    keptValid_ = true;
+    return true;
+  }
+  const GlFramebuffer::Spec spec{screen.width(), screen.height(), false, 0, false};
+  if (!kept_ || !(kept_->spec() == spec)) {
+    std::string error;
+    kept_ = GlFramebuffer::Create(spec, error);
+    if (!kept_) {
+      WarnOnce("kept", "Renderer: " + error + "; a still world is drawn every frame");
+      return false;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_->framebuffer());
+  glBlitFramebuffer(0, 0, screen.width(), screen.height(), 0, 0, screen.width(), screen.height(), GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keptValid_ = true;
+  return true;
+}
+
+bool GlRenderBackend::ShowKeptWorld(RenderTarget& screen) {
+  if (!keptValid_ || screen_ != &screen) return false;
+  if (!world_ && (!kept_ || kept_->width() != screen.width() || kept_->height() != screen.height())) return false;
+  frameStart_ = std::chrono::steady_clock::now();
+  ++frame_;
+  stats_ = {};
+  stats_.worldWidth = world_ ? worldWidth_ : screen.width();
+  stats_.worldHeight = world_ ? worldHeight_ : screen.height();
+  stats_.samples = world_ ? world_->spec().samples : 0;
+  showsKept_ = true;
+  return true;
+}
+
 GlRenderBackend::Target GlRenderBackend::Resolve(const RenderTarget& target) {
   if (&target == screen_) {
     if (world_) return {world_->framebuffer(), world_->colorTexture(), worldWidth_, worldHeight_, worldScale_};
@@ -291,7 +334,17 @@ void GlRenderBackend::BindTarget(const Target& t, const Vector4& viewport) {
 }
 
 void GlRenderBackend::PresentWorld(int windowWidth, int windowHeight) {
-  if (!world_) return;
+  if (!world_) {
+    // Drawn straight onto the window, unless this frame shows it kept.
+    if (!showsKept_ || !kept_) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kept_->width(), kept_->height(), 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glDisable(GL_SCISSOR_TEST);  // it would clip the blits
   GLuint read = world_->framebuffer();
   const bool sameSize = worldWidth_ == windowWidth && worldHeight_ == windowHeight;
@@ -590,43 +643,81 @@ void GlRenderBackend::DrawSky(const CameraFrame& frame, const GlLightSet& lights
   ++stats_.drawCalls;
 }
 
+GlRenderBackend::CameraPass::CameraPass(const CameraFrame& f, const RenderSettings& s)
+    : frame(f),
+      cam(*f.camera),
+      settings(s),
+      eye(f.camera->transform()->position()),
+      lights(GlLightSet::Gather(f.lights, eye)),
+      viewProjection(f.projection * f.view) {}
+
 void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target, const Vector4& viewport) {
   if (!frame.camera) return;
   ++stats_.cameras;
-  const Camera& cam = *frame.camera;
-  const RenderSettings& settings = World::Current().Subsystem<RenderSettings>();
-  const Vector3 eye = cam.transform()->position();
-  const GlLightSet lights = GlLightSet::Gather(frame.lights, eye);
-
-  GlShadowMap::Fitted fitted;
-  int shadowMode = 0;
-  if (lights.hasSun && lights.sunShadows && wantedShadowSize_ > 0 && settings.shadowDistance > 0 &&
-      !frame.draws.empty() && DrawShadowMap(frame, lights, settings, fitted)) {
-    shadowMode = shadowsSoft_ ? 2 : 1;
-  }
-
-  const Target t = Resolve(target);
-  BindTarget(t, viewport);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
+  CameraPass pass(frame, World::Current().Subsystem<RenderSettings>());
   // Lamps per screen tile on a GPU; a software renderer lights a batch a
   // lamp reaches with all of the set's lamps, written out (no tiles needed).
-  const bool writtenOutLamps = software_ && softwareLimits_;
-  if (!writtenOutLamps && lights.pointCount > 0) UploadLightTiles(lights, frame.projection * frame.view, t, viewport);
-  batcher_.Build(frame, &lights);
+  pass.writtenOutLamps = software_ && softwareLimits_;
+  pass.shadowMode = DrawSunShadows(pass);
+
+  pass.target = Resolve(target);
+  BindTarget(pass.target, viewport);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  if (!pass.writtenOutLamps && pass.lights.pointCount > 0) {
+    UploadLightTiles(pass.lights, pass.viewProjection, pass.target, viewport);
+  }
+  batcher_.Build(frame, &pass.lights);
+  ClearCamera(pass);
+
+  instances_->Upload(batcher_.instances().data(), batcher_.instances().size() * sizeof(GlInstance));
+  pass.fog = FogFor(pass.cam, pass.settings);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, pass.shadowMode ? shadowMap_.depthTexture() : 0);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDepthFunc(GL_LEQUAL);
+  // Sent now, ahead of the world's draws: a driver that queues the calls
+  // for a thread of its own then has the data before it is busy with them.
+  pass.particleCount =
+      frame.particleCount > 0 ? particles_->Prepare(frame.particles, pass.eye, pass.settings.particleBudget) : 0;
+
+  const Target& t = pass.target;
+  pass.viewportPixels = glm::ivec4(std::lround(viewport.x * t.scale), std::lround(viewport.y * t.scale),
+                                   std::max(1L, std::lround(viewport.z * t.scale)),
+                                   std::max(1L, std::lround(viewport.w * t.scale)));
+  if (pass.writtenOutLamps) pass.lampRect = LampRect(pass.lights, pass.viewProjection, pass.viewportPixels);
+
+  DrawBatches(pass);
+  DrawSkyBehind(pass);
+  if (!pass.particlesDrawn) DrawParticles(pass);
+  EndCamera();
+}
+
+int GlRenderBackend::DrawSunShadows(CameraPass& pass) {
+  const GlLightSet& lights = pass.lights;
+  if (lights.hasSun && lights.sunShadows && wantedShadowSize_ > 0 && pass.settings.shadowDistance > 0 &&
+      !pass.frame.draws.empty() && DrawShadowMap(pass.frame, lights, pass.settings, pass.fitted)) {
+    return shadowsSoft_ ? 2 : 1;
+  }
+  return 0;
+}
+
+void GlRenderBackend::ClearCamera(CameraPass& pass) {
   // The sky goes in after the solid world, on the pixels it left, unless
   // sky meshes (drawn without depth) have to go over it.
-  const bool skybox = cam.clearFlags == CameraClearFlags::Skybox;
+  const bool skybox = pass.cam.clearFlags == CameraClearFlags::Skybox;
   const bool skyFirst =
       skybox && std::any_of(batcher_.batches().begin(), batcher_.batches().end(),
                             [](const GlDrawBatcher::Batch& b) { return b.pass == GlDrawBatcher::Pass::Background; });
-  switch (cam.clearFlags) {
+  pass.skyDrawn = !skybox || skyFirst;
+  switch (pass.cam.clearFlags) {
     case CameraClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
-      if (skyFirst) DrawSky(frame, lights, settings, false);
+      if (skyFirst) DrawSky(pass.frame, pass.lights, pass.settings, false);
       break;
     case CameraClearFlags::SolidColor: {
-      const Color& c = cam.backgroundColor;
+      const Color& c = pass.cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
@@ -634,148 +725,140 @@ void GlRenderBackend::DrawCamera(const CameraFrame& frame, RenderTarget& target,
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
+}
 
-  instances_->Upload(batcher_.instances().data(), batcher_.instances().size() * sizeof(GlInstance));
-  const FogState fog = FogFor(cam, settings);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowMap_.depthTexture() : 0);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glDepthFunc(GL_LEQUAL);
-
-  auto lampChoice = [&](const GlDrawBatcher::Batch& b) {
-    if (!b.lamps || lights.pointCount == 0) return static_cast<int>(GlShaderVariant::kNoLamps);
-    return writtenOutLamps ? GlShaderVariant::WrittenOut(lights.pointCount)
-                           : static_cast<int>(GlShaderVariant::kTileLamps);
-  };
-  // Each program (every variant is one) gets this camera's uniforms once.
-  std::vector<const GlShader*> ready;
-  bool particlesDrawn = false;
-  // Sent now, ahead of the world's draws: a driver that queues the calls
-  // for a thread of its own then has the data before it is busy with them.
-  const int particleCount =
-      frame.particleCount > 0 ? particles_->Prepare(frame.particles, eye, settings.particleBudget) : 0;
-  auto drawParticles = [&] {
-    particlesDrawn = true;
-    if (particleCount == 0) return;
-    const GlShader& p = program(GlProgramId::Particles, {0, fog.mode, false, GlShaderVariant::kNoLamps});
-    p.Use();
-    Uniform(p, "uViewProj", frame.projection * frame.view);
-    Uniform(p, "uCameraRight", cam.transform()->right());
-    Uniform(p, "uCameraUp", cam.transform()->up());
-    Uniform(p, "uCameraPos", eye);
-    SetFog(p, fog.params, fog.fade, fog.color);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    particles_->Draw();
-    stats_.particles += particleCount;
-    if (particleCount > 0) ++stats_.drawCalls;
-    glEnable(GL_CULL_FACE);
-  };
-
-  bool skyDrawn = !skybox || skyFirst;
-  auto drawSkyBehind = [&] {
-    if (skyDrawn) return;
-    skyDrawn = true;
-    DrawSky(frame, lights, settings, true);
-    glEnable(GL_CULL_FACE);
-  };
-
-  // The part of the viewport the lamps reach (x, y, width, height in
-  // target pixels; empty without lamps), on a software renderer.
-  const glm::ivec4 viewportPixels(std::lround(viewport.x * t.scale), std::lround(viewport.y * t.scale),
-                                  std::max(1L, std::lround(viewport.z * t.scale)),
-                                  std::max(1L, std::lround(viewport.w * t.scale)));
-  glm::ivec4 lampRect(0);
-  if (writtenOutLamps && lights.pointCount > 0) {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    const Matrix4 vp = frame.projection * frame.view;
-    for (int i = 0; i < lights.pointCount; ++i) {
-      int a, b, c, d;
-      if (!LightTileGrid::TileRect(lights.pointPositionRange[static_cast<size_t>(i)], vp, viewportPixels.z,
-                                   viewportPixels.w, a, b, c, d)) {
-        continue;
-      }
-      x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+glm::ivec4 GlRenderBackend::LampRect(const GlLightSet& lights, const Matrix4& viewProjection,
+                                     const glm::ivec4& viewportPixels) {
+  if (lights.pointCount == 0) return glm::ivec4(0);
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (int i = 0; i < lights.pointCount; ++i) {
+    int a, b, c, d;
+    if (!LightTileGrid::TileRect(lights.pointPositionRange[static_cast<size_t>(i)], viewProjection, viewportPixels.z,
+                                 viewportPixels.w, a, b, c, d)) {
+      continue;
     }
-    if (x1 >= 0) {
-      const int k = LightTileGrid::kTileSize;
-      const int left = x0 * k, bottom = y0 * k;
-      lampRect = glm::ivec4(viewportPixels.x + left, viewportPixels.y + bottom,
-                            std::min((x1 + 1) * k, viewportPixels.z) - left,
-                            std::min((y1 + 1) * k, viewportPixels.w) - bottom);
-    }
+    x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
   }
-  GlDrawBatcher::Pass pass = GlDrawBatcher::Pass::Background;
+  if (x1 < 0) return glm::ivec4(0);
+  const int k = LightTileGrid::kTileSize;
+  const int left = x0 * k, bottom = y0 * k;
+  return glm::ivec4(viewportPixels.x + left, viewportPixels.y + bottom,
+                    std::min((x1 + 1) * k, viewportPixels.z) - left, std::min((y1 + 1) * k, viewportPixels.w) - bottom);
+}
+
+void GlRenderBackend::DrawBatches(CameraPass& pass) {
+  GlDrawBatcher::Pass current = GlDrawBatcher::Pass::Background;
   bool first = true;
-  int unflushed = 0;  // triangles since the last flush
-  const GlShader* current = nullptr;
   for (const GlDrawBatcher::Batch& b : batcher_.batches()) {
-    if (first || b.pass != pass) {
-      if (b.pass == GlDrawBatcher::Pass::Transparent || b.pass == GlDrawBatcher::Pass::Overlay) drawSkyBehind();
-      if (!particlesDrawn && b.pass == GlDrawBatcher::Pass::Overlay) drawParticles();
+    if (first || b.pass != current) {
+      if (b.pass == GlDrawBatcher::Pass::Transparent || b.pass == GlDrawBatcher::Pass::Overlay) DrawSkyBehind(pass);
+      if (!pass.particlesDrawn && b.pass == GlDrawBatcher::Pass::Overlay) DrawParticles(pass);
       first = false;
-      pass = b.pass;
-      const bool blend = pass == GlDrawBatcher::Pass::Transparent || pass == GlDrawBatcher::Pass::Overlay;
-      if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      } else {
-        glDisable(GL_BLEND);
-      }
-      if (pass == GlDrawBatcher::Pass::Overlay) glDisable(GL_DEPTH_TEST);
-      else glEnable(GL_DEPTH_TEST);
-      current = nullptr;
+      current = b.pass;
+      BeginBatchPass(pass, current);
     }
     // Sky meshes and blended surfaces leave the depth buffer to the solid world.
-    glDepthMask(pass == GlDrawBatcher::Pass::Opaque ||
-                        (pass == GlDrawBatcher::Pass::Background && b.program != GlProgramId::SkyMesh)
+    glDepthMask(current == GlDrawBatcher::Pass::Opaque ||
+                        (current == GlDrawBatcher::Pass::Background && b.program != GlProgramId::SkyMesh)
                     ? GL_TRUE
                     : GL_FALSE);
-    auto use = [&](int lamps) {
-      const GlShader& sh = program(b.program, {shadowMode, fog.mode, b.texture != nullptr, lamps});
-      if (&sh == current) return;
-      sh.Use();
-      current = &sh;
-      if (std::find(ready.begin(), ready.end(), &sh) == ready.end()) {
-        SetSurfaceUniforms(sh, frame, lights, settings, fog, shadowMode ? &fitted : nullptr, shadowMode);
-        ready.push_back(&sh);
-      }
-    };
-    const int lamps = lampChoice(b);
-    const glm::ivec4 reach = lamps >= GlShaderVariant::kFourLamps && lampRect.z > 0
-                                 ? Projected(b.boundsMin, b.boundsMax, frame.projection * frame.view, viewportPixels)
-                                 : glm::ivec4(0);
-    if (reach.z > 0 && reach.w > 0 && Triangles(b) <= kSoftwareSplitTriangles &&
-        (reach.x < lampRect.x || reach.y < lampRect.y || reach.x + reach.z > lampRect.x + lampRect.z ||
-         reach.y + reach.w > lampRect.y + lampRect.w)) {
-      // A few large triangles (a ground, a road) reaching past the lamps:
-      // the lamps' code only where they shine, the rest of it without.
-      use(lamps);
-      glScissor(lampRect.x, lampRect.y, lampRect.z, lampRect.w);
-      unflushed += DrawBatch(b, *instances_, true);
-      use(GlShaderVariant::kNoLamps);
-      for (const glm::ivec4& band : Around(lampRect, reach)) {
-        glScissor(band.x, band.y, band.z, band.w);
-        unflushed += DrawBatch(b, *instances_, true);
-      }
-      glScissor(viewportPixels.x, viewportPixels.y, viewportPixels.z, viewportPixels.w);
-    } else {
-      use(lamps);
-      unflushed += DrawBatch(b, *instances_, true);
-    }
-    if (software_ && unflushed >= kSoftwareFlushTriangles) {
-      glFlush();
-      unflushed = 0;
-    }
+    DrawSurfaceBatch(pass, b);
     stats_.instances += b.instanceCount;
   }
-  drawSkyBehind();
-  if (!particlesDrawn) drawParticles();
+}
 
+void GlRenderBackend::BeginBatchPass(CameraPass& pass, GlDrawBatcher::Pass batchPass) {
+  const bool blend = batchPass == GlDrawBatcher::Pass::Transparent || batchPass == GlDrawBatcher::Pass::Overlay;
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  if (batchPass == GlDrawBatcher::Pass::Overlay) glDisable(GL_DEPTH_TEST);
+  else glEnable(GL_DEPTH_TEST);
+  pass.current = nullptr;
+}
+
+void GlRenderBackend::UseSurfaceProgram(CameraPass& pass, const GlDrawBatcher::Batch& b, int lamps) {
+  const GlShader& sh = program(b.program, {pass.shadowMode, pass.fog.mode, b.texture != nullptr, lamps});
+  if (&sh == pass.current) return;
+  sh.Use();
+  pass.current = &sh;
+  // Each program (every variant is one) gets this camera's uniforms once.
+  if (std::find(pass.ready.begin(), pass.ready.end(), &sh) == pass.ready.end()) {
+    SetSurfaceUniforms(sh, pass.frame, pass.lights, pass.settings, pass.fog, pass.shadowMode ? &pass.fitted : nullptr,
+                       pass.shadowMode);
+    pass.ready.push_back(&sh);
+  }
+}
+
+void GlRenderBackend::DrawSurfaceBatch(CameraPass& pass, const GlDrawBatcher::Batch& b) {
+  int lamps = GlShaderVariant::kNoLamps;
+  if (b.lamps && pass.lights.pointCount > 0) {
+    lamps = pass.writtenOutLamps ? GlShaderVariant::WrittenOut(pass.lights.pointCount)
+                                 : static_cast<int>(GlShaderVariant::kTileLamps);
+  }
+  const glm::ivec4& lampRect = pass.lampRect;
+  const glm::ivec4& viewportPixels = pass.viewportPixels;
+  const glm::ivec4 reach = lamps >= GlShaderVariant::kFourLamps && lampRect.z > 0
+                               ? Projected(b.boundsMin, b.boundsMax, pass.viewProjection, viewportPixels)
+                               : glm::ivec4(0);
+  if (reach.z > 0 && reach.w > 0 && Triangles(b) <= kSoftwareSplitTriangles &&
+      (reach.x < lampRect.x || reach.y < lampRect.y || reach.x + reach.z > lampRect.x + lampRect.z ||
+       reach.y + reach.w > lampRect.y + lampRect.w)) {
+    // A few large triangles (a ground, a road) reaching past the lamps:
+    // the lamps' code only where they shine, the rest of it without.
+    UseSurfaceProgram(pass, b, lamps);
+    glScissor(lampRect.x, lampRect.y, lampRect.z, lampRect.w);
+    pass.unflushed += DrawBatch(b, *instances_, true);
+    UseSurfaceProgram(pass, b, GlShaderVariant::kNoLamps);
+    for (const glm::ivec4& band : Around(lampRect, reach)) {
+      glScissor(band.x, band.y, band.z, band.w);
+      pass.unflushed += DrawBatch(b, *instances_, true);
+    }
+    glScissor(viewportPixels.x, viewportPixels.y, viewportPixels.z, viewportPixels.w);
+  } else {
+    UseSurfaceProgram(pass, b, lamps);
+    pass.unflushed += DrawBatch(b, *instances_, true);
+  }
+  // A software renderer's threads start on what they have while this one
+  // goes on submitting.
+  if (software_ && pass.unflushed >= kSoftwareFlushTriangles) {
+    glFlush();
+    pass.unflushed = 0;
+  }
+}
+
+void GlRenderBackend::DrawParticles(CameraPass& pass) {
+  pass.particlesDrawn = true;
+  if (pass.particleCount == 0) return;
+  const GlShader& p = program(GlProgramId::Particles, {0, pass.fog.mode, false, GlShaderVariant::kNoLamps});
+  p.Use();
+  Uniform(p, "uViewProj", pass.viewProjection);
+  Uniform(p, "uCameraRight", pass.cam.transform()->right());
+  Uniform(p, "uCameraUp", pass.cam.transform()->up());
+  Uniform(p, "uCameraPos", pass.eye);
+  SetFog(p, pass.fog.params, pass.fog.fade, pass.fog.color);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  particles_->Draw();
+  stats_.particles += pass.particleCount;
+  ++stats_.drawCalls;
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderBackend::DrawSkyBehind(CameraPass& pass) {
+  if (pass.skyDrawn) return;
+  pass.skyDrawn = true;
+  DrawSky(pass.frame, pass.lights, pass.settings, true);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderBackend::EndCamera() {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);

@@ -82,6 +82,13 @@ class GlRenderBackend : public RenderBackend {
             int pass) override;
   void EndFrame(RenderTarget& screen) override;
   void TargetFreed(RenderTarget& target) override;
+  // The world's picture is kept in the world buffer, or, when the world was
+  // drawn straight onto the window, copied aside before the UI goes on.
+  bool CanKeepWorld() const override { return true; }
+  bool KeepWorld(RenderTarget& screen) override;
+  bool ShowKeptWorld(RenderTarget& screen) override;
+  // This frame shows the kept world instead of drawing it.
+  bool showsKeptWorld() const { return showsKept_; }
 
   // Puts the world buffer on the window's frame buffer (nothing to do when
   // the world was drawn there directly).
@@ -117,12 +124,47 @@ class GlRenderBackend : public RenderBackend {
     Vector3 color{0};
   };
 
+  // What one camera's drawing works with, made once per camera.
+  struct CameraPass {
+    CameraPass(const CameraFrame& frame, const RenderSettings& settings);
+    const CameraFrame& frame;
+    const Camera& cam;
+    const RenderSettings& settings;
+    Vector3 eye;
+    GlLightSet lights;
+    Matrix4 viewProjection;
+    GlShadowMap::Fitted fitted;
+    int shadowMode = 0;  // SHADOW_MODE of the shaders: 0 none, 1 hard, 2 soft
+    Target target;
+    glm::ivec4 viewportPixels{0};  // in the target's pixels
+    bool writtenOutLamps = false;
+    glm::ivec4 lampRect{0};  // the part of the viewport the lamps reach (written-out lamps); empty without
+    FogState fog;
+    int particleCount = 0;
+    bool particlesDrawn = false;
+    bool skyDrawn = false;
+    std::vector<const GlShader*> ready;  // programs that have this camera's uniforms
+    const GlShader* current = nullptr;
+    int unflushed = 0;  // triangles since the last flush
+  };
+
   GlRenderBackend() = default;
   void ApplyQuality(const RenderSettings& settings, const RenderTarget& screen);
   Target Resolve(const RenderTarget& target);
   void BindTarget(const Target& target, const Vector4& viewport);
   bool DrawShadowMap(const CameraFrame& frame, const GlLightSet& lights, const RenderSettings& settings,
                      GlShadowMap::Fitted& fitted);
+  // The steps of DrawCamera, in order.
+  int DrawSunShadows(CameraPass& pass);  // the shaders' shadow mode
+  void ClearCamera(CameraPass& pass);
+  static glm::ivec4 LampRect(const GlLightSet& lights, const Matrix4& viewProjection, const glm::ivec4& viewportPixels);
+  void DrawBatches(CameraPass& pass);
+  void BeginBatchPass(CameraPass& pass, GlDrawBatcher::Pass batchPass);
+  void UseSurfaceProgram(CameraPass& pass, const GlDrawBatcher::Batch& batch, int lamps);
+  void DrawSurfaceBatch(CameraPass& pass, const GlDrawBatcher::Batch& batch);
+  void DrawParticles(CameraPass& pass);
+  void DrawSkyBehind(CameraPass& pass);
+  void EndCamera();
   void DrawSky(const CameraFrame& frame, const GlLightSet& lights, const RenderSettings& settings, bool behindWorld);
   void SetSurfaceUniforms(const GlShader& shader, const CameraFrame& frame, const GlLightSet& lights,
                           const RenderSettings& settings, const FogState& fog, const GlShadowMap::Fitted* shadow,
@@ -154,6 +196,9 @@ class GlRenderBackend : public RenderBackend {
   std::unordered_map<uint32_t, std::unique_ptr<GlFramebuffer>> targets_;
   std::unique_ptr<GlFramebuffer> world_;
   std::unique_ptr<GlFramebuffer> resolve_;
+  std::unique_ptr<GlFramebuffer> kept_;  // the window's world, copied aside
+  bool keptValid_ = false;  // the world buffer or kept_ holds the last kept world
+  bool showsKept_ = false;
   const RenderTarget* screen_ = nullptr;
   int worldWidth_ = 1, worldHeight_ = 1;
   float worldScale_ = 1;

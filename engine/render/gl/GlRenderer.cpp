@@ -69,8 +69,23 @@ void GlRenderer::OnInput() {
 
 void GlRenderer::OnRender() {
   if (!backend_) return;
+  // A frame like the last one is not drawn: the window goes on showing it.
+  const bool uiChanged = ui_->Build();
+  const bool still = backend_->showsKeptWorld() && !uiChanged && presented_ && width_ == presentedWidth_ &&
+                     height_ == presentedHeight_ && !redrawWanted_;
+  unchanged_ = still;
+  if (still) {
+    stats_ = {};
+    stats_.unchanged = true;
+    return;
+  }
+  redrawWanted_ = false;
   backend_->PresentWorld(width_, height_);
   ui_->Draw(width_, height_);
+  presented_ = true;
+  presentedWidth_ = width_;
+  presentedHeight_ = height_;
+  stats_.unchanged = false;
   const GlRenderBackend::Stats& w = backend_->stats();
   stats_.cameras = w.cameras;
   stats_.drawCalls = w.drawCalls;
@@ -103,8 +118,16 @@ void GlRenderer::WaitForGpu() const {
   if (backend_) glFinish();
 }
 
+void GlRenderer::DrawAgain() const {
+  if (!backend_ || !unchanged_) return;
+  backend_->PresentWorld(width_, height_);
+  ui_->DrawAgain(width_, height_);
+}
+
 bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) const {
   if (!backend_) return false;
+  // An unchanged frame left the back buffer as the last swap did: put the frame there.
+  DrawAgain();
   width = width_;
   height = height_;
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);

@@ -22,6 +22,11 @@
 // system) -> here: the world buffer onto the window, then the UI over it.
 // What is then on the window's back buffer is the finished frame that
 // ReadFrame and SaveScreenshot read, until the window swaps.
+//
+// A frame whose world the pipeline showed kept (it stood still) and whose
+// UI is the same as the last drawn is not drawn at all: frameUnchanged()
+// tells the window to skip its swap, so the screen keeps the last frame and
+// a still screen costs next to nothing.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +62,7 @@ class GlRenderer : public Subsystem {
     int shadowMapsDrawn = 0;  // drawn afresh this frame; an unchanged map is kept
     int uiDrawCalls = 0;
     int uiVertices = 0;
+    bool unchanged = false;  // nothing drawn: the frame is the last one again
   };
 
   // Needs the window's GL context to be current. Null with the reason when
@@ -86,6 +92,16 @@ class GlRenderer : public Subsystem {
   // moved (benchmarks).
   void shadowCache(bool on);
 
+  // This frame is the last one again (a still world, the same UI): nothing
+  // was drawn, and the window needs no swap to go on showing it.
+  bool frameUnchanged() const { return unchanged_; }
+  // The window lost what it showed (uncovered, restored): the next frame is
+  // drawn whatever changed.
+  void RedrawNextFrame() { redrawWanted_ = true; }
+  // Puts an unchanged frame onto the back buffer, where the last swap left
+  // nothing to rely on (screenshots read it there; a forced swap shows it).
+  void DrawAgain() const;
+
   // Blocks until the GPU has finished every command given so far (benchmarks).
   void WaitForGpu() const;
 
@@ -103,6 +119,10 @@ class GlRenderer : public Subsystem {
   Stats stats_;
   std::string rendererName_;
   int width_ = 1, height_ = 1;
+  bool unchanged_ = false;
+  bool presented_ = false;  // a frame was drawn onto the window since start
+  int presentedWidth_ = 0, presentedHeight_ = 0;
+  bool redrawWanted_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
+#include <cstring>
+
 #include "engine/render/gl/GlRenderBackend.h"
 
 namespace engine {
@@ -40,10 +42,42 @@ void GlUiRenderer::UploadAtlas() {
   atlas_.MarkClean();
 }
 
-void GlUiRenderer::Draw(int width, int height) {
-  drawCalls_ = 0;
+bool GlUiRenderer::Build() {
   if (backend_.frame() % kFaceSweepFrames == 0) atlas_.DropUnusedFaces();
   builder_.Build(list_);
+  built_ = true;
+  const std::vector<UiVertex>& v = list_.vertices();
+  const std::vector<UiDrawCommand>& c = list_.commands();
+  // New glyphs matter once something is drawn (they go up with it).
+  if ((atlas_.dirty() && !c.empty()) || v.size() != drawnVertices_.size() || c.size() != drawnCommands_.size()) {
+    return true;
+  }
+  if (!v.empty() && std::memcmp(v.data(), drawnVertices_.data(), v.size() * sizeof(UiVertex)) != 0) return true;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const UiDrawCommand& a = c[i];
+    const UiDrawCommand& b = drawnCommands_[i];
+    if (a.texture != b.texture || a.atlas != b.atlas || !(a.clip == b.clip) || a.firstVertex != b.firstVertex ||
+        a.vertexCount != b.vertexCount || (a.texture && a.texture->revision != drawnRevisions_[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void GlUiRenderer::Draw(int width, int height) {
+  if (!built_) Build();
+  built_ = false;
+  drawnVertices_ = list_.vertices();
+  drawnCommands_ = list_.commands();
+  drawnRevisions_.clear();
+  for (const UiDrawCommand& c : drawnCommands_) drawnRevisions_.push_back(c.texture ? c.texture->revision : 0);
+  Submit(width, height);
+}
+
+void GlUiRenderer::DrawAgain(int width, int height) { Submit(width, height); }
+
+void GlUiRenderer::Submit(int width, int height) {
+  drawCalls_ = 0;
   if (list_.commands().empty()) return;
   UploadAtlas();
 

@@ -2,6 +2,7 @@
 // The UI pass: builds the frame's UiDrawList from the canvases and draws it
 // over the world on the window's frame buffer, blended, at full resolution
 // (whatever the world's render scale), one draw call per command.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,13 @@ class GlUiRenderer {
   GlUiRenderer(const GlUiRenderer&) = delete;
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
+  // Builds the frame's list from the canvases; true when it differs from
+  // what the last Draw drew (a still screen need not be drawn again).
+  bool Build();
+  // Draws the list Build made (building it first when this frame has not).
   void Draw(int width, int height);
+  // Draws the last drawn list again, as it was.
+  void DrawAgain(int width, int height);
 
   int lastDrawCalls() const { return drawCalls_; }
   int lastVertices() const { return static_cast<int>(list_.vertices().size()); }
@@ -30,6 +37,7 @@ class GlUiRenderer {
 
  private:
   void UploadAtlas();
+  void Submit(int width, int height);
 
   GlRenderBackend& backend_;
   GlyphAtlas atlas_;
@@ -41,6 +49,11 @@ class GlUiRenderer {
   GLuint pointsAt_ = 0;  // the buffer the vertex array reads
   GLuint atlasTexture_ = 0;
   int drawCalls_ = 0;
+  bool built_ = false;
+  // What the last Draw drew, to tell a changed screen from a still one.
+  std::vector<UiVertex> drawnVertices_;
+  std::vector<uint64_t> drawnRevisions_;  // of each command's texture
+  std::vector<UiDrawCommand> drawnCommands_;
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 #include "TestWorld.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -196,4 +201,118 @@ TEST_F(RenderPipelineTest, AnUnwatchedRunBeginsAndEndsFramesButDrawsNoCamera) {
   Frames(1);
   EXPECT_EQ(headless->counters().cameras, 1u);
   EXPECT_EQ(headless->counters().draws, 1u);
+}
+
+namespace {
+
+// Draws nothing but logs what the pipeline asked of it, and keeps pictures.
+struct KeepingBackend : HeadlessRenderBackend {
+  std::string* log;
+  bool refuse = false;
+  void DrawCamera(const CameraFrame& f, RenderTarget& t, const Vector4& v) override {
+    *log += "D";
+    HeadlessRenderBackend::DrawCamera(f, t, v);
+  }
+  bool CanKeepWorld() const override { return true; }
+  bool KeepWorld(RenderTarget&) override {
+    *log += "K";
+    return !refuse;
+  }
+  bool ShowKeptWorld(RenderTarget&) override {
+    *log += "S";
+    return true;
+  }
+};
+
+}  // namespace
+
+// The second frame in a row that looks the same is drawn and kept, the ones
+// after it are shown kept; whatever changes what the camera sees (a move of
+// the camera or of what it sees, a material, a light, particles, the water's
+// clock) draws again, and what it cannot see changes nothing.
+TEST_F(RenderPipelineTest, AStillWorldIsDrawnOnceAndShownKeptUntilWhatItShowsChanges) {
+  MeshRenderer* box = Put("Box", {0, 0, 10});
+  MeshRenderer* hidden = Put("Behind", {0, 0, -500});
+  hidden->castShadows = false;
+  std::string log;
+  auto backend = std::make_unique<KeepingBackend>();
+  backend->log = &log;
+  KeepingBackend* keeping = backend.get();
+  RenderPipeline& pipeline = world.Subsystem<RenderPipeline>();
+  pipeline.backend(std::move(backend));
+  auto step = [&](const std::function<void()>& change) {
+    log.clear();
+    if (change) change();
+    Frames(1);
+    return log;
+  };
+  // Views that moved are not looked into: the world is compared again from
+  // the frame after they stopped.
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_EQ(step(nullptr), "DK");
+  EXPECT_EQ(step(nullptr), "S");
+  EXPECT_TRUE(pipeline.lastFrameKept());
+  EXPECT_EQ(step(nullptr), "S");
+  EXPECT_EQ(step([&] { hidden->transform()->position({5, 0, -500}); }), "S");
+  GameObject* sparks = nullptr;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool view;    // a camera or the screen changed
+    bool moving;  // goes on changing by itself
+  } changes[] = {
+      {"camera", [&] { camera->transform()->position({0, 0.1f, 0}); }, true, false},
+      {"quality", [&] { world.Subsystem<RenderSettings>().drawDistance = 650; }, true, false},
+      {"object", [&] { box->transform()->position({0, 0, 11}); }, false, false},
+      {"material", [&] { box->material()->color = Color::red; }, false, false},
+      {"light", [&] { GameObject::Create("Lamp")->AddComponent<Light>(); }, false, false},
+      {"flying particles", [&] {
+         sparks = GameObject::Create("Sparks");
+         auto* ps = sparks->AddComponent<ParticleSystem>();
+         ps->playOnAwake = false;
+         ps->Emit(3);
+       }, false, true},
+      {"water", [&] { box->material()->shader = ShaderKind::Water; }, false, true},
+  };
+  for (const auto& c : changes) {
+    EXPECT_EQ(step(c.change), "D") << c.what;
+    if (c.view) {
+      EXPECT_EQ(step(nullptr), "D") << c.what;
+    }
+    EXPECT_EQ(step(nullptr), c.moving ? "D" : "DK") << c.what;
+    if (!c.moving) {
+      EXPECT_EQ(step(nullptr), "S") << c.what;
+    }
+    if (sparks) sparks->SetActive(false);
+  }
+  // The clock stopped, the water stands too.
+  Time::timeScale(0);
+  EXPECT_EQ(step(nullptr), "DK");
+  EXPECT_EQ(step(nullptr), "S");
+  Time::timeScale(1);
+  box->material()->shader = ShaderKind::Lit;
+
+  // A backend that could not keep the picture draws every frame.
+  keeping->refuse = true;
+  EXPECT_EQ(step([&] { box->transform()->position({0, 0, 12}); }), "D");
+  EXPECT_EQ(step(nullptr), "DK");
+  EXPECT_EQ(step(nullptr), "DK");
+  // Switched off, or with an image effect running, the world is drawn every frame.
+  keeping->refuse = false;
+  pipeline.keepsStillWorld(false);
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_FALSE(pipeline.lastFrameKept());
+  pipeline.keepsStillWorld(true);
+  struct Copy : ImageEffect {
+    void OnRenderImage(RenderTarget& source, RenderTarget& destination) override {
+      World::Current().Subsystem<RenderPipeline>().Blit(source, destination, nullptr, 0);
+    }
+  };
+  camera->gameObject()->AddComponent<Copy>();
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_EQ(step(nullptr), "D");
+  EXPECT_EQ(step(nullptr), "D");
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -46,4 +49,29 @@ TEST(FramePacerTest, AnOverrunIsNotMadeUpByRushingAndNoTargetMeansNoWait) {
   EXPECT_EQ(pacer.Wait(0), 0.0);
   EXPECT_EQ(pacer.Wait(-1), 0.0);
   EXPECT_EQ(t.now, before);
+}
+
+// The wait is sleeps only, never a loop of yields: a still screen must cost
+// no CPU while it waits. A sleeper that wakes early is slept again.
+TEST(FramePacerTest, WaitsBySleepingToWithinAFractionOfAMillisecond) {
+  // Woken late, on time, or after only 70 % of each sleep.
+  for (const auto& [share, late] : {std::pair{1.0, 0.0004}, std::pair{1.0, 0.0}, std::pair{0.7, 0.0}}) {
+    double now = 100.0;
+    int sleeps = 0, yields = 0;
+    FramePacer pacer([&] { return now; },
+                     [&](double s) {
+                       if (s <= 0) ++yields;
+                       ++sleeps;
+                       now += std::max(0.0, s * share + late);
+                     });
+    pacer.Wait(60);
+    const double slot = now + 1.0 / 60;
+    sleeps = 0;
+    now += 0.005;
+    pacer.Wait(60);
+    EXPECT_EQ(yields, 0) << share << " " << late;
+    EXPECT_LE(sleeps, 6) << share << " " << late;
+    EXPECT_NEAR(now, slot, 0.0005) << share << " " << late;
+    EXPECT_GE(now, slot - 0.0002) << share << " " << late;
+  }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTargets.h"
 #include "engine/render/gl/GlSceneTest.h"
 #include "engine/store/TempDir.h"
@@ -375,4 +376,33 @@ TEST_F(GlSceneTest, ScreenshotsSaveTheFinishedFrameWholeOrNotAtAll) {
   EXPECT_FALSE(renderer->SaveScreenshot(bad, error));
   EXPECT_NE(error.find("blocker"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "blocker" / "frame.png.partial"));
+}
+
+// A still world is drawn once: later frames show the kept picture, and a
+// frame like the last one is not drawn at all (no swap needed), yet reads
+// back whole. Both ways of keeping: a copy of the window, and the world
+// buffer of a reduced render scale.
+TEST_F(GlSceneTest, AStillFrameIsNotDrawnAgainYetReadsBackWholeAndAChangeShowsAtOnce) {
+  Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::black;
+  GameObject* box = MakeProp("Box", MeshBuilder::Box({4, 4, 1}), Surface(ShaderKind::Unlit, Color::white), {0, 0, 0});
+  for (const float scale : {1.0f, 0.5f}) {
+    world.Subsystem<RenderSettings>().renderScale = scale;
+    box->transform()->position({0, 0, 0});
+    Draw();
+    EXPECT_FALSE(renderer->frameUnchanged()) << scale;
+    Draw(3);
+    EXPECT_TRUE(world.Subsystem<RenderPipeline>().lastFrameKept()) << scale;
+    EXPECT_TRUE(renderer->frameUnchanged()) << scale;
+    EXPECT_EQ(renderer->stats().drawCalls, 0) << scale;
+    EXPECT_GT(At(kWidth / 2, kHeight / 2).Sum(), 700) << scale;
+    EXPECT_LT(At(5, 5).Sum(), 30) << scale;
+    box->transform()->position({3, 0, 0});
+    Draw();
+    EXPECT_FALSE(renderer->frameUnchanged()) << scale;
+    EXPECT_GT(renderer->stats().drawCalls, 0) << scale;
+    EXPECT_GT(At(cam->WorldToScreenPoint({3, 0, 0})).Sum(), 700) << scale;
+    EXPECT_LT(At(cam->WorldToScreenPoint({-1.5f, 0, 0})).Sum(), 30) << scale;
+  }
 }
