@@ -5,6 +5,7 @@
 // that stores it each time the screen opens and after every change.
 // Opened from the top and bottom bars, and from the pause screen during a
 // run, where a new steering method switches the car at once.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,8 +70,9 @@ class Screen_Settings : public engine::Behaviour {
   static float MusicVolume();
   static void MusicVolume(float value);
 
-  int warnedControls_ = 0;
-  int warnedQuality_ = 0;
+  // The last out-of-range value warned about; none yet.
+  int warnedControls_ = std::numeric_limits<int>::min();
+  int warnedQuality_ = std::numeric_limits<int>::min();
 };
 
 }  // namespace game
