@@ -56,6 +56,10 @@ class Screen_Settings : public engine::Behaviour {
 
   // The engine's quality level for a stored quality: 1, 3 or 5.
   static int EngineQualityLevel(int quality) { return 2 * quality - 1; }
+  // At launch: the quality the player chose last, so a weak device chosen
+  // LOW does not start at the default each time. A stored value outside
+  // 1..3 leaves the engine's default, with a warning.
+  static void ApplyStoredQuality();
 
  protected:
   void OnEnable() override;

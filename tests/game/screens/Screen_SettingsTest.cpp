@@ -184,3 +184,25 @@ TEST_F(SettingsInARunTest, TiltDuringARunSwitchesTheCarAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screen_SettingsTest, TheStoredQualityIsAppliedAtLaunchAndABadOneLeavesTheDefault) {
+  const struct {
+    int stored;
+    int level;
+  } cases[] = {{1, 1}, {3, 5}, {7, 2}};
+  for (const auto& c : cases) {
+    QualitySettings::SetQualityLevel(2);
+    store->SetInt("GRAPHICS_QUALITY", c.stored);
+    Screen_Settings::ApplyStoredQuality();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level) << c.stored;
+  }
+  EXPECT_TRUE(Debug::AnyCapturedMatches("GRAPHICS_QUALITY 7 is out of range"));
+  store->DeleteKey("GRAPHICS_QUALITY");
+  QualitySettings::SetQualityLevel(4);
+  Screen_Settings::ApplyStoredQuality();
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 4) << "nothing chosen yet: the engine's own level";
+}
+
+}  // namespace
