@@ -10,6 +10,7 @@
 #include "game/data/LevelsManager.h"
 #include "game/framework/ButtonFeedback.h"
 #include "game/framework/GUIManager.h"
+#include "game/screens/TopBar.h"
 
 namespace game {
 namespace {
@@ -24,12 +25,16 @@ void Screen_ModeSelect::DeclareLayout(engine::LayoutBinding<Screen_ModeSelect>& 
   layout.Handler("HoverSetter", &Screen_ModeSelect::HoverSetter);
   layout.Handler("ModeSelect", &Screen_ModeSelect::ModeSelect);
   layout.Field("hoverImage", &Screen_ModeSelect::hoverImage);
+  layout.Field("text_Title", &Screen_ModeSelect::text_Title);
 }
 
 LevelType Screen_ModeSelect::CURRENT_LEVELTYPE() { return static_cast<LevelType>(kCurrentLevelType.Get()); }
 void Screen_ModeSelect::CURRENT_LEVELTYPE(LevelType value) { kCurrentLevelType.Set(static_cast<int>(value)); }
 
 void Screen_ModeSelect::OnEnable() {
+  if (TopBar* bar = TopBar::Instance()) {
+    if (engine::Text* title = bar->text_topBarTitle.Get()) title->text(text_Title);
+  }
   HoverSetter(kCurrentMode.Get());
   if (AppDataManager* data = AppDataManager::Instance()) data->currentGameMode = CURRENT_LEVELTYPE();
 }

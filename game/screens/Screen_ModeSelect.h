@@ -4,6 +4,7 @@
 // the index of the highlight image each button passes); the confirm control
 // starts the mode: Easy and Hard open the level select, Free plays a random
 // free course at once, with no advert.
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -20,6 +21,8 @@ class Screen_ModeSelect : public engine::Behaviour {
   static void DeclareLayout(engine::LayoutBinding<Screen_ModeSelect>& layout);
 
   std::vector<engine::Ref<engine::Image>> hoverImage;
+  // Its title for the top bar, as every screen has one.
+  std::string text_Title = "SELECT MODE";
 
   // The mode chosen last, stored; EASY when none was.
   static LevelType CURRENT_LEVELTYPE();

@@ -28,9 +28,10 @@ void Screen_Settings::DeclareLayout(engine::LayoutBinding<Screen_Settings>& layo
   layout.Handler("Button_SoundClicked_Negtive", &Screen_Settings::Button_SoundClicked_Negtive);
   layout.Handler("Button_MusicClicked_Plus", &Screen_Settings::Button_MusicClicked_Plus);
   layout.Handler("Button_MusicClicked_Negtive", &Screen_Settings::Button_MusicClicked_Negtive);
-  layout.Handler("SetValueOfSound", &Screen_Settings::SetValueOfSound);
-  layout.Handler("SetValueOfMusic", &Screen_Settings::SetValueOfMusic);
-  layout.Handler("Slider_SoundValueChanged", &Screen_Settings::Slider_SoundValueChanged);
+  using OnSlider = void (Screen_Settings::*)(float);
+  layout.Handler("SetValueOfSound", static_cast<OnSlider>(&Screen_Settings::SetValueOfSound));
+  layout.Handler("SetValueOfMusic", static_cast<OnSlider>(&Screen_Settings::SetValueOfMusic));
+  layout.Handler("Slider_SoundValueChanged", static_cast<OnSlider>(&Screen_Settings::Slider_SoundValueChanged));
   layout.Handler("Button_VibrationOnClicked", &Screen_Settings::Button_VibrationOnClicked);
   layout.Handler("Button_VibrationOffClicked", &Screen_Settings::Button_VibrationOffClicked);
   layout.Handler("Button_VehicleControlsClicked", &Screen_Settings::Button_VehicleControlsClicked);

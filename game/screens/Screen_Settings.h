@@ -50,6 +50,11 @@ class Screen_Settings : public engine::Behaviour {
   void SetValueOfMusic();
   // Stores the slider's volume and leaves the picture and bar alone.
   void Slider_SoundValueChanged();
+  // The same, as a slider's change event calls them (with its value, which
+  // they read from the slider anyway).
+  void SetValueOfSound(float) { SetValueOfSound(); }
+  void SetValueOfMusic(float) { SetValueOfMusic(); }
+  void Slider_SoundValueChanged(float) { Slider_SoundValueChanged(); }
   // Toggles.
   void Button_VibrationOnClicked();
   void Button_VibrationOffClicked();

@@ -35,6 +35,7 @@ TEST_F(Screen_ModeSelectTest, FirstRunHighlightsEasyAndConfirmOpensTheLevelSelec
   Open();
   EXPECT_EQ(Highlights(), (std::vector<bool>{false, true, false}));
   EXPECT_EQ(data->currentGameMode, LevelType::EASY);
+  EXPECT_EQ(Title(), "SELECT MODE");
   screen->ModeSelect();
   EXPECT_EQ(Current(), KTScreenName::LevelSelect);
 }
