@@ -22,9 +22,9 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr float kFieldOfView = 34;
-const Vector3 kEye(0, 2.1f, -7.2f);
-const Vector3 kLookAt(0, 0.55f, 0);
+constexpr float kFieldOfView = 30;
+const Vector3 kEye(0, 2.9f, -11.5f);
+const Vector3 kLookAt(0, 1.05f, 0);
 // The backdrop stands this far behind the car, wide enough to fill a 21:9
 // view; narrower screens see less of its sides.
 constexpr float kBackdropDistance = 24;
@@ -63,6 +63,9 @@ GarageDisplay::Built GarageDisplay::Build() {
   auto backdropLook = std::make_shared<engine::Material>("GarageBackdrop", engine::ShaderKind::Unlit);
   backdropLook->mainTexture = engine::Resources::LoadTexture("ui/garage_backdrop");
   backdropLook->renderQueue(engine::RenderQueue::Background + 50);
+  // Pictures run top down; the plane's texture coordinates bottom up.
+  backdropLook->mainTextureScale = engine::Vector2(1, -1);
+  backdropLook->mainTextureOffset = engine::Vector2(0, 1);
   engine::MeshBuilder plane;
   // Standing up and facing the camera (the plane lies in XZ facing +Y).
   plane.AddPlane({width, width * 9 / 16}, 1, 1,
