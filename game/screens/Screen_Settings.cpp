@@ -197,6 +197,8 @@ void Screen_Settings::ApplyStoredQuality() {
     return;
   }
   engine::QualitySettings::SetQualityLevel(EngineQualityLevel(quality), true);
+  engine::Debug::Log(std::string("Graphics quality ") + engine::QualitySettings::LevelName(EngineQualityLevel(quality)) +
+                     " (level " + std::to_string(EngineQualityLevel(quality)) + "), as chosen in the settings");
 }
 
 void Screen_Settings::Button_PrivacyClicked() { engine::Application::OpenURL(privacyPolicyUrl); }
