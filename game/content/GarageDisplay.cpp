@@ -102,6 +102,8 @@ GarageDisplay::Built GarageDisplay::Build() {
   lamp->range = 9;
 
   GameObject* spot = GameObject::Create("VehicleSpot", root);
+  // Each car comes in showing its front three-quarter view.
+  spot->transform()->localRotation(engine::EulerDegrees(0, 215, 0));
   auto* turntable = spot->AddComponent<ObjectRotator>();
   turntable->direction = Vector3(0, 1, 0);
   turntable->speed = kTurnPerFrame;
