@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "engine/ui/LayoutLibrary.h"
+#include "engine/layout/LayoutLibrary.h"
 #include "game/content/GameLayouts.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"

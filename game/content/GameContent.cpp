@@ -1,6 +1,6 @@
 #include "game/content/GameContent.h"
 
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "game/ads/KTAdsScriptCommands.h"

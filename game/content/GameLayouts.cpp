@@ -1,7 +1,7 @@
 #include "game/content/GameLayouts.h"
 
-#include "engine/ui/LayoutBinding.h"
-#include "engine/ui/LayoutLibrary.h"
+#include "engine/layout/LayoutBinding.h"
+#include "engine/layout/LayoutLibrary.h"
 #include "game/framework/KTScreen.h"
 #include "game/framework/Screen_RatingPopUp.h"
 #include "game/screens/BottomBar.h"

@@ -6,7 +6,7 @@
 // builders then build panels with engine::LayoutLibrary::Build.
 //
 // A new screen: give its class a static DeclareLayout (see
-// engine/ui/LayoutBinding.h), add one RegisterLayoutComponent line in
+// engine/layout/LayoutBinding.h), add one RegisterLayoutComponent line in
 // GameLayouts.cpp, and write its file under assets/layouts/<Scene>/.
 #include <filesystem>
 #include <string>

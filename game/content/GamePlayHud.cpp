@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutLibrary.h"
+#include "engine/layout/LayoutLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/GamePlayCameras.h"
 #include "game/content/GamePlayEndPanels.h"

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/ads/AdUnitSdk.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutLibrary.h"
+#include "engine/layout/LayoutLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/KTAdUnitsImplementation.h"
 #include "game/ads/KTAdsManager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/LayoutBinding.h"
+#include "engine/layout/LayoutBinding.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // leads (the garage on to the mode screen): its button pushes the panel of
 // `screenName` with the screen manager's OpenScreen, with button feedback.
 #include "engine/core/Behaviour.h"
-#include "engine/ui/LayoutBinding.h"
+#include "engine/layout/LayoutBinding.h"
 #include "game/framework/KTScreenName.h"
 
 namespace game {

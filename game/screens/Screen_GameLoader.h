@@ -5,6 +5,7 @@
 // step runs (in the game always a scene load). Opened without a step,
 // continue just closes it.
 #include "engine/core/Behaviour.h"
+#include "game/ads/GameLoader.h"
 #include "game/ads/TapToContinueAction.h"
 
 namespace engine {
@@ -14,10 +15,10 @@ class Transform;
 
 namespace game {
 
-class Screen_GameLoader : public engine::Behaviour {
+class Screen_GameLoader : public engine::Behaviour, public GameLoader {
  public:
   // Replaces any step held so far.
-  void Show(TapToContinueAction continueAction);
+  void Show(TapToContinueAction continueAction) override;
   // Runs the step (every tap until the scene changes runs it again), or
   // closes the screen when there is none. No sound or haptic of its own.
   void Button_TapToContinueClicked();

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/LayoutBinding.h"
+#include "engine/layout/LayoutBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/TapToContinueAction.h"

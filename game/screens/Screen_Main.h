@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/ui/LayoutBinding.h"
+#include "engine/layout/LayoutBinding.h"
 
 namespace engine {
 class GameObject;

@@ -10,7 +10,7 @@
 // removes itself. The stored data tells it about every coin change.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/LayoutBinding.h"
+#include "engine/layout/LayoutBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/CoinsView.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/LayoutBinding.h"
+#include "engine/layout/LayoutBinding.h"
 #include "engine/core/Routine.h"
 #include "game/screens/AvatarPicture.h"
 

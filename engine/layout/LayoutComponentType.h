@@ -22,7 +22,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/LayoutFieldContext.h"
+#include "engine/layout/LayoutFieldContext.h"
 
 namespace engine {
 

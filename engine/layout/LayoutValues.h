@@ -12,7 +12,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/LayoutFieldContext.h"
+#include "engine/layout/LayoutFieldContext.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/ui/LayoutDocument.h"
+#include "engine/layout/LayoutDocument.h"
 
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "engine/ui/LayoutTheme.h"
+#include "engine/layout/LayoutTheme.h"
 
 namespace engine {
 namespace {

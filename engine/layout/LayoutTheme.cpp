@@ -1,4 +1,4 @@
-#include "engine/ui/LayoutTheme.h"
+#include "engine/layout/LayoutTheme.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/ui/LayoutValues.h"
+#include "engine/layout/LayoutValues.h"
 
 #include <cmath>
 
-#include "engine/ui/LayoutBuilder.h"
-#include "engine/ui/LayoutDocument.h"
-#include "engine/ui/LayoutTheme.h"
+#include "engine/layout/LayoutBuilder.h"
+#include "engine/layout/LayoutDocument.h"
+#include "engine/layout/LayoutTheme.h"
 
 namespace engine {
 

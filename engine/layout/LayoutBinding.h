@@ -27,9 +27,9 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/LayoutComponentType.h"
-#include "engine/ui/LayoutTheme.h"
-#include "engine/ui/LayoutValues.h"
+#include "engine/layout/LayoutComponentType.h"
+#include "engine/layout/LayoutTheme.h"
+#include "engine/layout/LayoutValues.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -31,7 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/ui/LayoutComponentType.h"
+#include "engine/layout/LayoutComponentType.h"
 
 namespace engine {
 

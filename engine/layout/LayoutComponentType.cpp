@@ -1,4 +1,4 @@
-#include "engine/ui/LayoutComponentType.h"
+#include "engine/layout/LayoutComponentType.h"
 
 #include <algorithm>
 #include <mutex>

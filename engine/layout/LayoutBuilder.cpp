@@ -1,10 +1,10 @@
-#include "engine/ui/LayoutBuilder.h"
+#include "engine/layout/LayoutBuilder.h"
 
 #include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/ui/LayoutDocument.h"
+#include "engine/layout/LayoutDocument.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

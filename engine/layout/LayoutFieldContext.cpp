@@ -1,6 +1,6 @@
-#include "engine/ui/LayoutFieldContext.h"
+#include "engine/layout/LayoutFieldContext.h"
 
-#include "engine/ui/LayoutDocument.h"
+#include "engine/layout/LayoutDocument.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/LayoutWidgets.h"
+#include "engine/layout/LayoutWidgets.h"
 
 #include <algorithm>
 #include <regex>
@@ -10,8 +10,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutBinding.h"
-#include "engine/ui/LayoutDocument.h"
+#include "engine/layout/LayoutBinding.h"
+#include "engine/layout/LayoutDocument.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollSnap.h"

@@ -1,15 +1,15 @@
-#include "engine/ui/LayoutLibrary.h"
+#include "engine/layout/LayoutLibrary.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "engine/core/Debug.h"
-#include "engine/ui/LayoutBuilder.h"
-#include "engine/ui/LayoutDocument.h"
-#include "engine/ui/LayoutPanel.h"
-#include "engine/ui/LayoutTheme.h"
-#include "engine/ui/LayoutWidgets.h"
+#include "engine/layout/LayoutBuilder.h"
+#include "engine/layout/LayoutDocument.h"
+#include "engine/layout/LayoutPanel.h"
+#include "engine/layout/LayoutTheme.h"
+#include "engine/layout/LayoutWidgets.h"
 
 namespace engine {
 namespace {
