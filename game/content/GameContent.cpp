@@ -4,6 +4,7 @@
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "game/ads/KTAdsScriptCommands.h"
+#include "game/content/GameLayouts.h"
 #include "game/content/GamePlayScene.h"
 #include "game/content/MainMenuScene.h"
 #include "game/content/course/CourseCatalogue.h"
@@ -12,6 +13,7 @@
 #include "game/framework/GUIManager.h"
 #include "game/framework/SoundCatalogue.h"
 #include "game/gameplay/Autopilot.h"
+#include "game/screens/Screen_Settings.h"
 
 namespace game {
 
@@ -37,8 +39,10 @@ bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string&
   SoundCatalogue sounds;
   if (!SoundCatalogue::Load(assetsRoot / "catalogue" / "sounds.json", sounds, error)) return false;
   SoundCatalogue::Use(std::move(sounds));
+  if (!GameLayouts::Load(assetsRoot, error)) return false;
   engine::World::Current().RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   engine::World::Current().RegisterScene(GamePlayScene::kName, [] { GamePlayScene::Build(); });
+  Screen_Settings::ApplyStoredQuality();
   KTAdsScriptCommands::Register();
   Autopilot::RegisterScriptCommands();
 

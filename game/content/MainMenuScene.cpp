@@ -4,12 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/ads/AdUnitSdk.h"
 #include "engine/ui/Canvas.h"
+#include "engine/layout/LayoutLibrary.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/KTAdUnitsImplementation.h"
 #include "game/ads/KTAdsManager.h"
 #include "game/ads/KTPlacementsImplementation.h"
-#include "game/content/GamePlayScene.h"
-#include "game/content/RatingPopUpLayout.h"
-#include "game/content/SceneUi.h"
+#include "game/content/GarageDisplay.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
 #include "game/data/GameCatalogue.h"
@@ -18,36 +18,16 @@
 #include "game/framework/GUIManager.h"
 #include "game/framework/KTMusicManager.h"
 #include "game/framework/KTRateManager.h"
-#include "game/framework/KTScreen.h"
 #include "game/framework/KTSoundManager.h"
 #include "game/framework/KTVibrationsManager.h"
 #include "game/framework/SoundCatalogue.h"
+#include "game/screens/Screen_Garage.h"
 #include "game/screens/Screen_GameLoader.h"
 
 namespace game {
 
 using engine::GameObject;
 
-namespace {
-
-// Until the menu's own screens are there: the game's name and a way into
-// the next Easy level, so a player who starts the game can play.
-void BuildMenuStandIn(engine::Transform* panel) {
-  GameObject* back = SceneUi::Stretched("Background", panel, engine::Color(0.16f, 0.42f, 0.72f, 1));
-  const engine::Color titleBand(0.05f, 0.08f, 0.14f, 0.55f);
-  GameObject* title = SceneUi::Element("Title", back->transform(), {0.5f, 0.5f}, {0, 220}, {1300, 240}, &titleBand);
-  SceneUi::Label(title, "NITRO RAMPS", 150);
-  SceneUi::LabelledButton("Button_Play", back->transform(), {0.5f, 0.5f}, {0, -160}, {520, 170},
-                          engine::Color(0.95f, 0.45f, 0.1f, 1), "PLAY", [] {
-                            LevelsManager* levels = LevelsManager::Instance();
-                            if (!levels) return;
-                            LevelRef level = levels->GetNextLevel(LevelType::EASY);
-                            if (!level) level = levels->easyLevels[0];
-                            GamePlayScene::Play(level, LevelType::EASY);
-                          });
-}
-
-}  // namespace
 
 void MainMenuScene::Build() {
   GameObject* managers = GameObject::Create("AppDataManager");
@@ -88,16 +68,28 @@ void MainMenuScene::Build() {
   placements->ANDROIDID = "nitro-ramps-game";
   placements->TEST_MODE = true;
 
-  GameObject* canvas = GameObject::Create("Canvas");
+  // The garage's stage, drawn behind the canvas while the garage shows.
+  const GarageDisplay::Built display = GarageDisplay::Build();
+
+  // The screens, then the bars over the full-screen ones, then the
+  // overlays over the bars (their dim covers them too).
+  GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
   canvas->AddComponent<engine::Canvas>();
-  GameObject* mainPanel = GameObject::Create("MainMenu", canvas->transform());
-  auto* screen = mainPanel->AddComponent<KTScreen>();
-  screen->screenName = KTScreenName::Main;
-  screen->fullScreen = true;
-  screen->firstScreen = true;
-  BuildMenuStandIn(mainPanel->transform());
-  RatingPopUpLayout::Build(canvas->transform());
-  Screen_GameLoader::BuildPanel(canvas->transform());
+  engine::Transform* ui = canvas->transform();
+  engine::LayoutLibrary::Build("MainMenu/Screen_Main", ui);
+  if (GameObject* garage = engine::LayoutLibrary::Build("MainMenu/Screen_Garage", ui)) {
+    auto* screen = garage->GetComponent<Screen_Garage>();
+    screen->vehicleParent = engine::Ref<engine::Transform>(display.vehicleSpot);
+    screen->garageDisplay = engine::Ref<GameObject>(display.root);
+  }
+  engine::LayoutLibrary::Build("MainMenu/Screen_ModeSelect", ui);
+  engine::LayoutLibrary::Build("MainMenu/Screen_LevelSelect", ui);
+  engine::LayoutLibrary::Build("Common/TopBar", ui);
+  engine::LayoutLibrary::Build("Common/BottomBar", ui);
+  engine::LayoutLibrary::Build("MainMenu/UI_AvatarSelection", ui);
+  engine::LayoutLibrary::Build("MainMenu/Screen_Settings", ui);
+  engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", ui);
+  Screen_GameLoader::BuildPanel(ui);
 
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 }

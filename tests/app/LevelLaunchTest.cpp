@@ -80,11 +80,17 @@ TEST_F(LevelLaunchTest, TheAutopilotSwitchIsAScriptCommandToo) {
 }  // namespace
 
 TEST_F(LevelLaunchTest, TheMenuAndTheEndPanelsLeadFromRunToRun) {
-  const gameprocess::Result r = Run("--autopilot",
+  const gameprocess::Result r = Run("--autopilot --ads off",
                                     "tap Button_Play\n"
                                     "frames 2\n"
+                                    "tap Button_Next\n"
+                                    "frames 2\n"
+                                    "tap Button_ModeSelect\n"
+                                    "frames 2\n"
+                                    "tap Button_LetsGo\n"
+                                    "frames 2\n"
                                     "expect scene GamePlay\n"
-                                    "expect log ^Playing 'easy_01'$\n"
+                                    "expect active easy_01 true\n"
                                     "wait 30\n"
                                     "expect screen Win\n"
                                     "tap Button_NEXT\n"
