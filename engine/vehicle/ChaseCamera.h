@@ -25,7 +25,7 @@ class ChaseCamera : public Behaviour {
   float distance = 6.5f;
   float height = 2.2f;
   float pivotHeight = 1.0f;       // the point looked at, above the car's origin
-  float lengthsBehind = 1.55f;    // distance in car lengths
+  float lengthsBehind = 1.2f;     // distance in car lengths
   float roadAhead = 30;           // metres ahead of the car kept in view over it
   float roofClearance = 0.35f;    // how far that sight line passes above the car
   float lookAhead = 2.5f;         // metres ahead of the car along its heading
