@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "app/LevelLaunch.h"
 #include "game/content/RenderTestScene.h"
+#include "game/content/UiShowcaseScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderPipeline.h"
@@ -103,6 +105,7 @@ int App::Run(const AppOptions& options) {
     world.random().Seed(options.seed.value_or(1));
     Debug::Log("Random seed " + std::to_string(world.random().seed()));
     world.app().isEditor = false;
+    if (options.safeArea) Screen::SetSafeAreaInsets(*options.safeArea);
     AdSimulationSettings ads = AdSimulationSettings::ForMode(options.ads);
     // Headless loads finish on the ad thread yet at the same frame every run.
     ads.clock = options.headless ? AdClock::Stepped : AdClock::Wall;
@@ -113,7 +116,12 @@ int App::Run(const AppOptions& options) {
     RegisterUiScriptCommands();
     std::string contentError;
     if (!game::GameContent::Register(assets, contentError)) {
-      std::cerr << "nitro-ramps: " << contentError << "\n";
+      // One problem a line, each named as the game's own.
+      for (size_t start = 0; start <= contentError.size();) {
+        const size_t end = std::min(contentError.find('\n', start), contentError.size());
+        std::cerr << "nitro-ramps: " << contentError.substr(start, end - start) << "\n";
+        start = end + 1;
+      }
       Debug::LogError(contentError);
       return 2;  // the world, then the store, close on the way out
     }
@@ -121,10 +129,11 @@ int App::Run(const AppOptions& options) {
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
     WindowedRun::RegisterScriptCommands();
     game::RenderTestScene::Register();
+    game::UiShowcaseScene::Register();
     const std::string firstScene = options.scene.empty() ? game::GameContent::kFirstScene : options.scene;
     if (!world.HasScene(firstScene)) {
-      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu or "
-                << game::RenderTestScene::kName << ")\n";
+      std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu, "
+                << game::RenderTestScene::kName << " or " << game::UiShowcaseScene::kName << ")\n";
       return 2;
     }
     std::string levelError;

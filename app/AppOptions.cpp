@@ -29,7 +29,10 @@ std::string AppOptions::Usage() {
          "                          fail (network errors) or nofill (default test)\n"
          "  --width N, --height N   the window's size (default 1280 x 720)\n"
          "  --fullscreen            play on the whole screen\n"
-         "  --scene NAME            start in this scene instead of the menu (RenderTest: the renderer's showcase)\n"
+         "  --safe-area L,T,R,B     pretend the screen's edges are covered by this many pixels (left, top,\n"
+         "                          right, bottom), as a phone's notch and corners cover them\n"
+         "  --scene NAME            start in this scene instead of the menu (RenderTest: the renderer's showcase,\n"
+         "                          UiShowcase: the UI's look)\n"
          "  --level MODE:N          start a run of level N (from 1) of the easy, hard or free list at once\n"
          "  --autopilot             the autopilot drives every run\n"
          "  --help                  show this text\n"
@@ -86,6 +89,25 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
       (a == "--width" ? out.width : out.height) = static_cast<int>(n);
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      long long n[4] = {0, 0, 0, 0};
+      size_t start = 0;
+      int count = 0;
+      bool ok = true;
+      while (ok && count < 4) {
+        const size_t comma = v.find(',', start);
+        const std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        ok = ParseWhole(part, 0, 16384, n[count++]);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      if (!ok || count != 4 || v.find(',', start) != std::string::npos) {
+        error = "--safe-area takes four whole numbers of pixels from 0 to 16384, left,top,right,bottom, got '" + v + "'";
+        return false;
+      }
+      out.safeArea = engine::Screen::Insets{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
+                                            static_cast<int>(n[3])};
     } else if (a == "--scene") {
       if (!value(v)) return false;
       out.scene = v;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ads/AdSimulationSettings.h"
 
 namespace app {
@@ -25,6 +26,8 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  // --safe-area L,T,R,B: fake a phone's insets (pixels) to look at layouts.
+  std::optional<engine::Screen::Insets> safeArea;
   std::string scene;  // start here instead of the menu
   // --level: a run of this level starts at once, "easy", "hard" or "free"
   // and the level's position in that list, from 1.

@@ -9,6 +9,15 @@ namespace engine {
 class Screen : public Subsystem {
  public:
   static constexpr FrameOrder kFrameOrder = FrameOrder::Screen;
+
+  struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;  // pixels
+    bool operator==(const Insets&) const = default;
+  };
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;  // pixels, from the bottom-left
+  };
+
   static constexpr int kDefaultWidth = 1920;
   static constexpr int kDefaultHeight = 1080;
 
@@ -16,10 +25,15 @@ class Screen : public Subsystem {
   static int height();
   // Sizes below 1 pixel are refused with a log line.
   static void SetResolution(int width, int height);
+  static Insets safeAreaInsets();
+  // Negative insets are refused with a log line.
+  static void SetSafeAreaInsets(const Insets& insets);
+  static Area safeArea();
 
  private:
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
+  Insets insets_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // A rectangle of a texture drawn by UI images; its size in pixels is the
-// image's native size.
+// image's native size. Its border marks the edges a sliced image keeps at
+// their size (corners whole, edges stretched one way, the middle both):
+// Resources reads it from the sprites.json beside the picture.
 #include <memory>
 #include <string>
 
@@ -16,6 +18,8 @@ class Sprite {
   // Pixel rectangle inside the texture: x, y (from the top-left), width, height.
   Vector4 rect{0, 0, 0, 0};
   Vector2 pivot{0.5f, 0.5f};
+  // Left, bottom, right, top, in the sprite's pixels.
+  Vector4 border{0, 0, 0, 0};
 
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture) {
     auto s = std::make_shared<Sprite>();

@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -9,11 +10,11 @@
 #include <vector>
 
 #include <stb_image.h>
-#include <stb_truetype.h>
 
 #include "engine/audio/VorbisReader.h"
 #include "engine/audio/WavReader.h"
 #include "engine/core/Debug.h"
+#include "engine/render/SpriteSheet.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -24,6 +25,8 @@ const char* const kDefaultRoot = NITRO_SOURCE_ASSETS;
 #else
 const char* const kDefaultRoot = "assets";
 #endif
+
+constexpr int kMaxPictureSide = 8192;
 
 enum class Kind { Texture, Sprite, AudioClip, Font, Text };
 
@@ -44,11 +47,17 @@ using Decoder = std::function<std::shared_ptr<void>(const Bytes&, const std::str
                                                     std::string& error)>;
 using Key = std::pair<Kind, std::string>;
 
+// A folder's sprites.json, read once.
+struct Sheet {
+  std::map<std::string, Vector4> borders;
+};
+
 struct State {
   std::mutex mutex;
   fs::path root = kDefaultRoot;
   std::map<Key, std::shared_ptr<void>> cache;
   std::set<Key> failed;
+  std::map<std::string, Sheet> sheets;  // by folder
 };
 
 State& Shared() {
@@ -139,82 +148,6 @@ std::shared_ptr<void> Load(State& s, Kind kind, std::string_view path, std::init
   return asset;
 }
 
-uint32_t Be32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-
-// The table directory and the tables the rasteriser reads must lie inside the
-// file: stb_truetype itself trusts every offset it finds.
-bool CheckFont(const Bytes& b, std::string& error) {
-  const size_t n = b.size();
-  const uint8_t* d = b.data();
-  if (n < 12) {
-    error = "too short for a font";
-    return false;
-  }
-  size_t start = 0;
-  if (Be32(d) == 0x74746366) {  // 'ttcf': a collection, of which the first font is used
-    if (n < 16 || Be32(d + 8) == 0) {
-      error = "font collection without fonts";
-      return false;
-    }
-    start = Be32(d + 12);
-    if (start > n - 12) {
-      error = "font collection points past the end of the file";
-      return false;
-    }
-  }
-  const uint32_t version = Be32(d + start);
-  if (version != 0x00010000 && version != 0x4F54544F /*OTTO*/ && version != 0x74727565 /*true*/) {
-    error = "not a TrueType or OpenType font";
-    return false;
-  }
-  const size_t tables = Be16(d + start + 4);
-  if (start + 12 + tables * 16 > n) {
-    error = "the table directory runs past the end of the file";
-    return false;
-  }
-  std::map<std::string, std::pair<size_t, size_t>> found;  // offset, length
-  for (size_t i = 0; i < tables; ++i) {
-    const uint8_t* rec = d + start + 12 + i * 16;
-    const std::string tag(reinterpret_cast<const char*>(rec), 4);
-    const size_t offset = Be32(rec + 8);
-    const size_t length = Be32(rec + 12);
-    if (offset > n || length > n - offset) {
-      error = "table '" + tag + "' runs past the end of the file";
-      return false;
-    }
-    found.emplace(tag, std::make_pair(offset, length));
-  }
-  auto needs = [&](const char* tag, size_t minLength) {
-    auto it = found.find(tag);
-    if (it == found.end()) {
-      error = std::string("table '") + tag + "' is missing";
-      return false;
-    }
-    if (it->second.second < minLength) {
-      error = std::string("table '") + tag + "' is too short";
-      return false;
-    }
-    return true;
-  };
-  if (!needs("head", 54) || !needs("hhea", 36) || !needs("hmtx", 4) || !needs("cmap", 4)) return false;
-  const auto [cmapOffset, cmapLength] = found["cmap"];
-  if (4 + 8 * static_cast<size_t>(Be16(d + cmapOffset + 2)) > cmapLength) {
-    error = "table 'cmap' lists more encodings than it holds";
-    return false;
-  }
-  if (found.count("maxp") && !needs("maxp", 6)) return false;
-  if (!found.count("CFF ") && (!needs("glyf", 0) || !needs("loca", 0))) return false;
-  stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, d, static_cast<int>(start))) {
-    error = "the font has no usable character map or outlines";
-    return false;
-  }
-  return true;
-}
-
 std::shared_ptr<void> DecodeTexture(const Bytes& b, const std::string& name, const std::string&, std::string& error) {
   if (b.size() > static_cast<size_t>(INT32_MAX)) {
     error = "the file is too large for an image";
@@ -223,15 +156,63 @@ std::shared_ptr<void> DecodeTexture(const Bytes& b, const std::string& name, con
   int w = 0;
   int h = 0;
   int channels = 0;
+  // The header alone tells a picture too big to decode before memory goes on it.
+  if (stbi_info_from_memory(b.data(), static_cast<int>(b.size()), &w, &h, &channels) &&
+      (w > kMaxPictureSide || h > kMaxPictureSide)) {
+    error = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+            std::to_string(kMaxPictureSide) + " a side";
+    return nullptr;
+  }
   stbi_uc* pixels = stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &w, &h, &channels, 4);
   if (!pixels) {
+    // stb's reasons are terse ("bad png sig"), and sometimes missing.
     const char* why = stbi_failure_reason();
-    error = why ? why : "not a readable PNG";
+    error = b.empty() ? "the file is empty"
+                      : std::string("not a readable PNG") + (why && *why ? std::string(" (") + why + ")" : "");
     return nullptr;
   }
   std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   return std::make_shared<Texture>(name, w, h, std::move(rgba));
+}
+
+std::shared_ptr<void> DecodeFont(const Bytes& b, const std::string& name, const std::string&, std::string& error) {
+  auto font = std::make_shared<Font>();
+  font->name = name;
+  font->ttf = b;
+  if (!font->face()) {
+    error = font->error();
+    return nullptr;
+  }
+  return font;
+}
+
+std::string Folder(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+fs::path SheetFile(const fs::path& root, const std::string& folder) {
+  return (folder.empty() ? root : root / folder) / "sprites.json";
+}
+
+// The borders of a folder's sprites; a broken sheet is reported once and
+// slices nothing (the start-up check refuses it before play).
+const Sheet& SheetOf(State& s, const std::string& folder) {
+  auto [it, fresh] = s.sheets.try_emplace(folder);
+  if (!fresh) return it->second;
+  const fs::path file = SheetFile(s.root, folder);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return it->second;
+  Bytes bytes;
+  std::string error;
+  if (!ReadFile(file, bytes, error) ||
+      !SpriteSheet::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          it->second.borders, error)) {
+    Debug::LogWarning("Resources: " + file.string() + ": " + error + "; its sprites are not sliced");
+    it->second.borders.clear();
+  }
+  return it->second;
 }
 
 std::shared_ptr<Texture> LoadTextureLocked(State& s, std::string_view path) {
@@ -246,6 +227,8 @@ void Resources::SetRoot(std::filesystem::path root) {
   s.root = std::move(root);
   s.cache.clear();
   s.failed.clear();
+  s.sheets.clear();
+  s.sheets.clear();
 }
 
 std::filesystem::path Resources::Root() {
@@ -259,6 +242,7 @@ void Resources::UnloadAll() {
   std::lock_guard lock(s.mutex);
   s.cache.clear();
   s.failed.clear();
+  s.sheets.clear();
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
@@ -276,6 +260,12 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   std::shared_ptr<Texture> texture = LoadTextureLocked(s, path);
   if (!texture) return nullptr;
   std::shared_ptr<Sprite> sprite = Sprite::FromTexture(std::move(texture));
+  const Sheet& sheet = SheetOf(s, Folder(path));
+  if (auto it = sheet.borders.find(FileStem(path)); it != sheet.borders.end()) {
+    const std::string problem = SpriteSheet::BorderProblem(it->second, sprite->texture->width, sprite->texture->height);
+    if (problem.empty()) sprite->border = it->second;
+    else Debug::LogWarning("Resources: sprite \"" + key.second + "\": " + problem + "; it is not sliced");
+  }
   s.cache.emplace(std::move(key), sprite);
   return sprite;
 }
@@ -294,15 +284,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
 std::shared_ptr<Font> Resources::LoadFont(std::string_view path) {
   State& s = Shared();
   std::lock_guard lock(s.mutex);
-  return std::static_pointer_cast<Font>(
-      Load(s, Kind::Font, path, {".ttf", ".otf"},
-           [](const Bytes& b, const std::string& name, const std::string&, std::string& error) -> std::shared_ptr<void> {
-             if (!CheckFont(b, error)) return nullptr;
-             auto font = std::make_shared<Font>();
-             font->name = name;
-             font->ttf = b;
-             return font;
-           }));
+  return std::static_pointer_cast<Font>(Load(s, Kind::Font, path, {".ttf", ".otf"}, DecodeFont));
 }
 
 std::shared_ptr<const std::string> Resources::LoadText(std::string_view path) {
@@ -313,6 +295,70 @@ std::shared_ptr<const std::string> Resources::LoadText(std::string_view path) {
            [](const Bytes& b, const std::string&, const std::string&, std::string&) -> std::shared_ptr<void> {
              return std::make_shared<std::string>(b.begin(), b.end());
            }));
+}
+
+std::vector<std::string> Resources::CheckAssets(const fs::path& root, const std::vector<std::string>& requiredFonts) {
+  std::vector<std::string> problems;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  if (ec) problems.push_back(root.string() + ": cannot be listed: " + ec.message());
+  std::sort(files.begin(), files.end());
+  // Picture sizes by path without extension, for the sheets' borders.
+  std::map<std::string, std::pair<int, int>> pictures;
+  auto relative = [&](const fs::path& file) { return file.lexically_relative(root).generic_string(); };
+  for (const fs::path& file : files) {
+    const std::string ext = file.extension().string();
+    const bool picture = ext == ".png";
+    if (!picture && ext != ".ttf" && ext != ".otf") continue;
+    Bytes bytes;
+    std::string error;
+    std::shared_ptr<void> asset;
+    if (ReadFile(file, bytes, error)) {
+      asset = picture ? DecodeTexture(bytes, file.stem().string(), ext, error) : DecodeFont(bytes, file.stem().string(), ext, error);
+    }
+    if (!asset) {
+      problems.push_back(relative(file) + ": " + error);
+      continue;
+    }
+    if (picture) {
+      const auto& t = *std::static_pointer_cast<Texture>(asset);
+      pictures[relative(fs::path(file).replace_extension())] = {t.width, t.height};
+    }
+  }
+  for (const fs::path& file : files) {
+    if (file.filename() != "sprites.json") continue;
+    Bytes bytes;
+    std::string error;
+    std::map<std::string, Vector4> borders;
+    if (!ReadFile(file, bytes, error) ||
+        !SpriteSheet::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), borders,
+                            error)) {
+      problems.push_back(relative(file) + ": " + error);
+      continue;
+    }
+    const std::string folder = relative(file.parent_path());
+    for (const auto& [name, border] : borders) {
+      const std::string picture = folder == "." ? name : folder + "/" + name;
+      auto it = pictures.find(picture);
+      if (it == pictures.end()) {
+        if (!fs::exists(root / (picture + ".png"), ec)) problems.push_back(relative(file) + ": \"" + name + "\": there is no picture " + picture + ".png");
+        continue;  // a damaged picture is reported by itself
+      }
+      if (std::string problem = SpriteSheet::BorderProblem(border, it->second.first, it->second.second); !problem.empty()) {
+        problems.push_back(relative(file) + ": \"" + name + "\": " + problem);
+      }
+    }
+  }
+  for (const std::string& font : requiredFonts) {
+    if (!fs::is_regular_file(root / (font + ".ttf"), ec) && !fs::is_regular_file(root / (font + ".otf"), ec)) {
+      problems.push_back(font + ".ttf: the font is missing (looked for .ttf and .otf)");
+    }
+  }
+  return problems;
 }
 
 }  // namespace engine

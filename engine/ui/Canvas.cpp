@@ -31,8 +31,12 @@ float Canvas::scaleFactor() const {
   if (root != this) return root->scaleFactor();
   const Vector2 ref = referenceResolution;
   if (!(ref.x > 0) || !(ref.y > 0)) return 1;
-  const float logW = std::log2(static_cast<float>(Screen::width()) / ref.x);
-  const float logH = std::log2(static_cast<float>(Screen::height()) / ref.y);
+  const float byWidth = static_cast<float>(Screen::width()) / ref.x;
+  const float byHeight = static_cast<float>(Screen::height()) / ref.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
+  const float logW = std::log2(byWidth);
+  const float logH = std::log2(byHeight);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logW + (logH - logW) * match);
 }
@@ -103,17 +107,22 @@ void Canvas::ForceUpdateCanvases() {
   }
 }
 
-void Canvas::UpdateTree(Transform* node, const Rect& rect) {
+void Canvas::UpdateTree(Transform* node, const Rect& placed) {
   // The cross-cast costs more than the rest of the walk, and most
   // components are no layout controllers: ask once per type.
   static std::unordered_map<std::type_index, bool> controllerTypes;
+  Rect rect = placed;
+  bool controlled = false;
   for (const auto& component : node->gameObject()->components()) {
     Component* c = component.get();
     auto [it, fresh] = controllerTypes.try_emplace(std::type_index(typeid(*c)), false);
     if (fresh) it->second = dynamic_cast<ILayoutController*>(c) != nullptr;
     if (!it->second || !c->IsEnabledForCallbacks()) continue;
     dynamic_cast<ILayoutController*>(c)->SetLayout();
+    controlled = true;
   }
+  // A controller may have moved its own element (the safe area does).
+  if (controlled && node->parent()) rect = RectTransform::UpdateFromParent(node, RectTransform::LocalRectOf(node->parent()));
   for (Transform* child : node->children()) {
     if (!child->gameObject()->activeInHierarchy()) continue;
     UpdateTree(child, RectTransform::UpdateFromParent(child, rect));

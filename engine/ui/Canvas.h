@@ -21,8 +21,18 @@ class Transform;
 
 class Canvas : public Behaviour {
  public:
+  // How the reference screen is fitted to the real one. MatchWidthOrHeight
+  // blends width and height by matchWidthOrHeight; at 20:9 (2400x1080) that
+  // gives 2147x966 units and at 4:3 (2048x1536) 1662x1246, narrower than the
+  // reference. Expand keeps the whole reference on the screen (at least
+  // 1920x1080 units: 2400x1080 at 20:9, 1920x1440 at 4:3), so a layout made
+  // at the reference never runs off the screen; Shrink fills it instead (at
+  // most 1920x1080 units).
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
   int sortOrder = 0;
   Vector2 referenceResolution{1920, 1080};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // 0 scales with the screen's width, 1 with its height.
   float matchWidthOrHeight = 0.5f;
 
@@ -48,7 +58,7 @@ class Canvas : public Behaviour {
 
  private:
   void PlaceOnScreen();
-  static void UpdateTree(Transform* node, const Rect& rect);
+  static void UpdateTree(Transform* node, const Rect& placed);
 };
 
 }  // namespace engine

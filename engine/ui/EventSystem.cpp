@@ -53,11 +53,11 @@ bool Execute(GameObject* go, Fn&& fn) {
   return any;
 }
 
-bool IsTarget(const GameObject* go) {
+const Graphic* TargetOf(const GameObject* go) {
   for (const auto& c : go->components()) {
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->enabled()) return true;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->enabled()) return g;
   }
-  return false;
+  return nullptr;
 }
 
 // Depth first in drawing order, carrying each parent's rectangle and matrix
@@ -65,14 +65,18 @@ bool IsTarget(const GameObject* go) {
 void Collect(Transform* t, const Rect& rect, const Matrix4& toScreen, Vector2 p, std::vector<GameObject*>& hits) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  const bool target = IsTarget(go);
+  const Graphic* target = TargetOf(go);
   const auto* mask = go->GetComponent<RectMask2D>();
   const bool clips = mask && mask->enabled();
   if (target || clips) {
     Vector2 local;
-    const bool inside = RectTransform::MapToLocal(toScreen, p, local) && rect.Contains(local);
+    const bool mapped = RectTransform::MapToLocal(toScreen, p, local);
+    const bool inside = mapped && rect.Contains(local);
     if (clips && !inside) return;
-    if (target && inside) hits.push_back(go);
+    // Local units have the pivot at the origin, so the rectangle at its own size holds local x scale.
+    if (target && (inside || (mapped && target->hitScale() < 1 && rect.Contains(local * target->hitScale())))) {
+      hits.push_back(go);
+    }
   }
   for (Transform* child : t->children()) {
     if (!child->gameObject()->activeInHierarchy()) continue;

@@ -24,9 +24,14 @@ class Graphic : public Behaviour {
   Canvas* canvas() const;
   // Whether a screen point falls inside its rectangle.
   bool Raycast(Vector2 screenPoint) const;
+  // Below 1 while a pressed button shrinks it: pointers still hit it where it
+  // was at its own size, so a finger near the edge keeps its click.
+  float hitScale() const { return hitScale_; }
+  void hitScale(float value) { hitScale_ = value; }
 
  private:
   Color tint_ = Color::white;
+  float hitScale_ = 1;
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void Image::SetNativeSize() {
 
 std::vector<Vector2> Image::FilledPolygon() const {
   const Rect r = RectTransform::LocalRectOf(transform());
-  if (type == Type::Simple) return FillPolygon(r, FillMethod::Horizontal, 0, true, 1);
+  if (type != Type::Filled) return FillPolygon(r, FillMethod::Horizontal, 0, true, 1);
   return FillPolygon(r, fillMethod, fillOrigin, fillClockwise, fillAmount_);
 }
 
@@ -106,6 +106,44 @@ std::vector<Vector2> Image::FillPolygon(const Rect& r, FillMethod method, int or
     }
   }
   return whole;
+}
+
+std::vector<Image::Slice> Image::SlicedQuads(const Rect& r, Vector2 spriteSize, Vector4 border,
+                                            float pixelsPerUnitMultiplier, bool fillCenter) {
+  std::vector<Slice> out;
+  if (!(r.width > 0) || !(r.height > 0) || !(spriteSize.x > 0) || !(spriteSize.y > 0)) return out;
+  const auto finite = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+  // Sprite pixels, each border kept within the sprite.
+  float l = std::min(finite(border.x), spriteSize.x), rt = std::min(finite(border.z), spriteSize.x - l);
+  float b = std::min(finite(border.y), spriteSize.y), t = std::min(finite(border.w), spriteSize.y - b);
+  const float unitsPerPixel = 1.0f / (pixelsPerUnitMultiplier > 0 && std::isfinite(pixelsPerUnitMultiplier)
+                                          ? pixelsPerUnitMultiplier
+                                          : 1.0f);
+  // Borders in the rectangle's units, shrunk together where they would cross.
+  float ul = l * unitsPerPixel, ur = rt * unitsPerPixel, ub = b * unitsPerPixel, ut = t * unitsPerPixel;
+  if (ul + ur > r.width) {
+    const float k = r.width / (ul + ur);
+    ul *= k;
+    ur *= k;
+  }
+  if (ub + ut > r.height) {
+    const float k = r.height / (ub + ut);
+    ub *= k;
+    ut *= k;
+  }
+  const float xs[4] = {r.xMin(), r.xMin() + ul, r.xMax() - ur, r.xMax()};
+  const float ys[4] = {r.yMin(), r.yMin() + ub, r.yMax() - ut, r.yMax()};
+  const float us[4] = {0, l, spriteSize.x - rt, spriteSize.x};
+  const float vs[4] = {0, b, spriteSize.y - t, spriteSize.y};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (row == 1 && col == 1 && !fillCenter) continue;
+      const float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+      if (!(w > 1e-6f) || !(h > 1e-6f)) continue;
+      out.push_back({Rect(xs[col], ys[row], w, h), Rect(us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row])});
+    }
+  }
+  return out;
 }
 
 }  // namespace engine

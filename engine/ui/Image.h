@@ -3,8 +3,11 @@
 // filled image shows only part of its rectangle, fillAmount (0..1) of it,
 // cut horizontally, vertically or as a pie (90, 180 or 360 degrees) from a
 // chosen origin; FilledPolygon gives that part for the renderer, which maps
-// the sprite by position within the rectangle. Pointers hit the whole
-// rectangle whatever the fill.
+// the sprite by position within the rectangle. A sliced image stretches its
+// sprite by the sprite's border: corners keep their size, edges stretch
+// along themselves and the middle both ways, so one small rounded sprite
+// makes a panel or a button of any size. Pointers hit the whole rectangle
+// whatever the fill.
 #include <memory>
 #include <vector>
 
@@ -17,7 +20,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   // fillOrigin values, by method.
   enum OriginHorizontal { Left = 0, Right = 1 };
@@ -30,7 +33,19 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   bool fillClockwise = true;  // radial fills, as seen on the screen
-  bool preserveAspect = false;
+  bool preserveAspect = false;  // simple and filled images
+  // Sliced: sprite pixels per canvas unit of the border; 2 draws the
+  // corners half as big.
+  float pixelsPerUnitMultiplier = 1;
+  bool fillCenter = true;  // sliced: false leaves the middle out (a frame)
+
+  // One piece of a sliced image: where it goes, in the rectangle's units,
+  // and the part of the sprite it shows, in sprite pixels from the sprite's
+  // bottom-left.
+  struct Slice {
+    Rect position;
+    Rect source;
+  };
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void sprite(std::shared_ptr<Sprite> value) { sprite_ = std::move(value); }
@@ -47,6 +62,12 @@ class Image : public Graphic {
   std::vector<Vector2> FilledPolygon() const;
   static std::vector<Vector2> FillPolygon(const Rect& rect, FillMethod method, int origin, bool clockwise,
                                           float amount);
+  // The nine-slice pieces (empty ones left out) that cover `rect` with a
+  // sprite of `spriteSize` pixels and `border` (left, bottom, right, top,
+  // pixels). Borders that do not fit the rectangle shrink in proportion, so
+  // the corners of a tiny button still meet without overlapping.
+  static std::vector<Slice> SlicedQuads(const Rect& rect, Vector2 spriteSize, Vector4 border,
+                                        float pixelsPerUnitMultiplier, bool fillCenter);
 
  private:
   std::shared_ptr<Sprite> sprite_;

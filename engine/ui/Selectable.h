@@ -2,8 +2,11 @@
 // The base of the widgets a finger works (Button, Slider): the interactable
 // switch and the tint of a target graphic for the normal, pressed and
 // disabled states, faded over a short time in real time so it also runs in a
-// paused game. A switched-off component takes no input, and one that is not
-// interactable shows the disabled tint and ignores presses.
+// paused game. With a pressedScale other than 1 a press also shrinks (or
+// grows) the object to it quickly, and the release springs it back with a
+// small overshoot, in real time as well. A switched-off component takes no
+// input, and one that is not interactable shows the disabled tint and
+// ignores presses.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Color.h"
@@ -24,6 +27,10 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   // Tinted by state; the graphic on the same object unless set.
   Ref<Graphic> targetGraphic;
   ColorBlock colors;
+  // The object's scale while pressed, as a fraction of its own; 1: no change.
+  float pressedScale = 1;
+  static constexpr float kPressSeconds = 0.06f;    // real seconds
+  static constexpr float kReleaseSeconds = 0.22f;  // real seconds
 
   bool interactable() const { return interactable_; }
   void interactable(bool value);
@@ -44,12 +51,20 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
 
  private:
   Color TargetTint() const;
+  void StartScale(bool pressed);
+  void ApplyScale(float factor);
 
   bool interactable_ = true;
   int pressCount_ = 0;  // fingers holding it
   Color fadeFrom_ = Color::white;
   Color fadeTo_ = Color::white;
   float fadeElapsed_ = 0;
+  // The press animation: the factor on restScale_ from `scaleFrom_` to
+  // `scaleTo_`; restScale_ is the object's own scale, taken at the press.
+  bool scaling_ = false;
+  bool scalePressed_ = false;
+  float scaleNow_ = 1, scaleFrom_ = 1, scaleTo_ = 1, scaleElapsed_ = 0;
+  Vector3 restScale_{1, 1, 1};
 };
 
 }  // namespace engine

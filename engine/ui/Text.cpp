@@ -4,16 +4,6 @@
 
 #include "engine/ui/Utf8.h"
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
-
 namespace engine {
 namespace {
 
@@ -21,19 +11,15 @@ constexpr float kEstimatedAdvance = 0.5f;     // of the font size, per character
 constexpr float kEstimatedLineHeight = 1.2f;  // of the font size
 
 struct Metrics {
-  stbtt_fontinfo info{};
+  FontFace* face = nullptr;
   float scale = 0;
-  bool ok = false;
 };
 
 Metrics Load(const Font* font, int fontSize) {
   Metrics m;
-  if (!font || !font->valid()) return m;
-  const unsigned char* data = font->ttf.data();
-  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-  if (offset < 0 || !stbtt_InitFont(&m.info, data, offset)) return m;
-  m.scale = stbtt_ScaleForMappingEmToPixels(&m.info, static_cast<float>(fontSize));
-  m.ok = true;
+  if (!font) return m;
+  m.face = font->face();
+  if (m.face) m.scale = m.face->Scale(static_cast<float>(fontSize));
   return m;
 }
 
@@ -65,17 +51,14 @@ float Text::preferredWidth() const {
   float widest = 0;
   for (const std::u32string& line : Lines(text_)) {
     float width = 0;
-    if (!m.ok) {
+    if (!m.face) {
       width = static_cast<float>(line.size()) * kEstimatedAdvance * static_cast<float>(fontSize);
     } else {
       for (size_t i = 0; i < line.size(); ++i) {
-        const int glyph = stbtt_FindGlyphIndex(&m.info, static_cast<int>(line[i]));
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&m.info, glyph, &advance, &bearing);
-        width += static_cast<float>(advance) * m.scale;
+        const uint32_t glyph = m.face->GlyphIndex(line[i]);
+        width += static_cast<float>(m.face->Advance(glyph)) * m.scale;
         if (i + 1 < line.size()) {
-          const int next = stbtt_FindGlyphIndex(&m.info, static_cast<int>(line[i + 1]));
-          width += static_cast<float>(stbtt_GetGlyphKernAdvance(&m.info, glyph, next)) * m.scale;
+          width += static_cast<float>(m.face->Kerning(glyph, m.face->GlyphIndex(line[i + 1]))) * m.scale;
         }
       }
     }
@@ -87,10 +70,8 @@ float Text::preferredWidth() const {
 float Text::preferredHeight() const {
   const Metrics m = Load(font ? font.get() : DefaultFont().get(), fontSize);
   float lineHeight = kEstimatedLineHeight * static_cast<float>(fontSize);
-  if (m.ok) {
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&m.info, &ascent, &descent, &gap);
-    lineHeight = static_cast<float>(ascent - descent + gap) * m.scale;
+  if (m.face) {
+    lineHeight = static_cast<float>(m.face->ascent() - m.face->descent() + m.face->lineGap()) * m.scale;
   }
   const auto lines = static_cast<float>(Lines(text_).size());
   // Spacing applies between lines; the last line is one plain line high.

@@ -1,7 +1,12 @@
 #pragma once
 // A text label: UTF-8 string, font, size in canvas units, colour and
 // alignment in its rectangle. The text is kept as data; the renderer lays the
-// glyphs out. Measuring uses the font's own advances when a font is loaded
+// glyphs out: wrapped at spaces to the rectangle's width when
+// horizontalOverflow is Wrap, else each line as long as it is; with an
+// outline (eight copies around the glyphs) or a drop shadow (one copy,
+// offset by effectDistance in canvas units, y up) drawn under it in
+// effectColor. An icon is a text in an icon font holding the glyph's code
+// point. Measuring uses the font's own advances when a font is loaded
 // (a text without one is measured in the default font, which the renderer
 // draws it in), and an estimate of half the font size per character when
 // there is none (headless runs).
@@ -14,17 +19,29 @@
 
 namespace engine {
 
+enum class HorizontalWrapMode { Overflow, Wrap };
+enum class TextEffect { None, Outline, Shadow };
+
 class Text : public Graphic {
  public:
+  // Also reachable as Text::HorizontalWrapMode and Text::TextEffect.
+  using HorizontalWrapMode = engine::HorizontalWrapMode;
+  using TextEffect = engine::TextEffect;
+
   std::shared_ptr<Font> font;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Overflow;
+  TextEffect effect = TextEffect::None;
+  Color effectColor{0, 0, 0, 0.5f};  // times the text's own alpha
+  Vector2 effectDistance{2, -2};
 
   const std::string& text() const { return text_; }
   void text(std::string value) { text_ = std::move(value); }
 
-  // Size of the text without wrapping (lines split at '\n'), canvas units.
+  // Size of the text without wrapping (lines split at '\n'), canvas units;
+  // effects add nothing.
   float preferredWidth() const;
   float preferredHeight() const;
 

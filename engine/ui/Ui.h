@@ -5,10 +5,11 @@
 // scaled to the real screen). Below it every element has a RectTransform: a
 // rectangle placed by anchors, pivot, anchored position and size relative to
 // its parent's. Graphics draw and take pointers — Image (sprite or colour,
-// with fill) and Text. Widgets built on them: Button (click, press, release),
+// with fill or nine slices) and Text (wrapped, outlined or shadowed). Widgets built on them: Button (click, press, release),
 // Slider, the layout groups (Horizontal, Vertical, Grid) that place their
 // children, and ScrollSnap, a paged view that rests on whole pages. A
-// RectMask2D clips its children.
+// RectMask2D clips its children. A SafeArea keeps its children clear of a
+// phone's notch and rounded corners.
 //
 // The EventSystem, made with the first canvas, reads the input state at the
 // start of each frame and sends press, release, click and drag events to the
@@ -26,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

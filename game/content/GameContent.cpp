@@ -18,6 +18,15 @@ namespace game {
 bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string& error) {
   // Clips and pictures that the catalogues name load from the same folder.
   engine::Resources::SetRoot(assetsRoot);
+  // Every shipped picture and font must decode: a damaged one would
+  // otherwise show as a hole, or a missing text, in the middle of play.
+  if (const std::vector<std::string> problems = engine::Resources::CheckAssets(
+          assetsRoot, {kRequiredFonts.begin(), kRequiredFonts.end()});
+      !problems.empty()) {
+    error.clear();
+    for (const std::string& problem : problems) error += (error.empty() ? "" : "\n") + problem;
+    return false;
+  }
   GameCatalogue catalogue;
   if (!GameCatalogue::Load(assetsRoot, catalogue, error)) return false;
   GameCatalogue::Use(std::move(catalogue));

@@ -1,17 +1,24 @@
 #pragma once
 // Everything the designers author, registered with the engine at start-up:
 // the scenes by name, the prefabs, and the game's script commands.
+#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace game {
 
 class GameContent {
  public:
   static constexpr const char* kFirstScene = "MainMenu";
+  // Body text (the renderer's default and its bold), titles and numbers, icons.
+  static constexpr std::array<const char*, 4> kRequiredFonts{
+      "fonts/DejaVuSans", "fonts/DejaVuSans-Bold", "fonts/LeagueSpartan-Bold", "fonts/materialdesignicons-webfont"};
   // Registers the scenes, catalogues and the game's script commands with the
   // current world. False, with a message naming the file, the entry and the
-  // field, when authored data is broken: the game must not start on it.
+  // field, when authored data is broken: the game must not start on it. A
+  // picture or font that cannot be decoded, or a missing font, is broken
+  // data too (one line per file).
   static bool Register(const std::filesystem::path& assetsRoot, std::string& error);
 };
 

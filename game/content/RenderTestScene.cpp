@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/content/DebugUi.h"
 #include "game/content/RenderTestMotion.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
@@ -84,23 +85,12 @@ std::shared_ptr<Material> Lit(const std::string& name, Color color) {
   return m;
 }
 
-RectTransform* UiRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
-                      Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  auto* rt = static_cast<RectTransform*>(go->transform());
-  rt->anchorMin(anchor);
-  rt->anchorMax(anchor);
-  rt->pivot(pivot);
-  rt->anchoredPosition(position);
-  rt->sizeDelta(size);
-  return rt;
-}
-
 Text* Label(RectTransform* rt, const std::string& text, int size, TextAnchor alignment, Color color = Color::white) {
   auto* t = rt->gameObject()->AddComponent<Text>();
   t->text(text);
   t->fontSize = size;
   t->alignment = alignment;
+  t->horizontalOverflow = HorizontalWrapMode::Wrap;
   t->color = color;
   return t;
 }
@@ -266,27 +256,27 @@ void BuildUi(const RenderTestScene::Options& options, RenderTestMotion& motion) 
   root->AddComponent<Canvas>();
   Transform* canvas = root->transform();
 
-  Label(UiRect("Title", canvas, {0, 1}, {0, 1}, {40, -30}, {1100, 80}), "Nitro Ramps — render test", 56,
+  Label(DebugUi::Box("Title", canvas, {0, 1}, {0, 1}, {40, -30}, {1100, 80}), "Nitro Ramps — render test", 56,
         TextAnchor::UpperLeft);
-  motion.frameLabel = Ref<Text>(Label(UiRect("Frame Time", canvas, {1, 1}, {1, 1}, {-40, -36}, {520, 60}), "", 40,
+  motion.frameLabel = Ref<Text>(Label(DebugUi::Box("Frame Time", canvas, {1, 1}, {1, 1}, {-40, -36}, {520, 60}), "", 40,
                                       TextAnchor::UpperRight, Color(1, 0.92f, 0.3f)));
-  Label(UiRect("Sample", canvas, {0, 1}, {0, 1}, {42, -112}, {1200, 60}),
+  Label(DebugUi::Box("Sample", canvas, {0, 1}, {0, 1}, {42, -112}, {1200, 60}),
         "UTF-8: Größe · café · naïve · 3 ★ · ½ · Ωμέγα", 34, TextAnchor::UpperLeft, Color(0.9f, 0.95f, 1));
 
   // Bottom-left panel: a boost gauge filling left to right and a radial timer.
-  RectTransform* panel = UiRect("Panel", canvas, {0, 0}, {0, 0}, {30, 30}, {620, 230});
+  RectTransform* panel = DebugUi::Box("Panel", canvas, {0, 0}, {0, 0}, {30, 30}, {620, 230});
   panel->gameObject()->AddComponent<Image>()->color = Color(0.02f, 0.04f, 0.08f, 0.55f);
-  Label(UiRect("Boost Label", panel, {0, 1}, {0, 1}, {24, -16}, {300, 50}), "NITRO", 40, TextAnchor::UpperLeft,
+  Label(DebugUi::Box("Boost Label", panel, {0, 1}, {0, 1}, {24, -16}, {300, 50}), "NITRO", 40, TextAnchor::UpperLeft,
         Color(0.6f, 0.9f, 1));
-  RectTransform* track = UiRect("Gauge Track", panel, {0, 0}, {0, 0}, {24, 30}, {380, 44});
+  RectTransform* track = DebugUi::Box("Gauge Track", panel, {0, 0}, {0, 0}, {24, 30}, {380, 44});
   track->gameObject()->AddComponent<Image>()->color = Color(1, 1, 1, 0.15f);
-  auto* fill = UiRect("Gauge Fill", track, {0, 0}, {0, 0}, {0, 0}, {380, 44})->gameObject()->AddComponent<Image>();
+  auto* fill = DebugUi::Box("Gauge Fill", track, {0, 0}, {0, 0}, {0, 0}, {380, 44})->gameObject()->AddComponent<Image>();
   fill->color = Color(1, 0.55f, 0.1f, 1);
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillAmount(0.7f);
   motion.gauges.emplace_back(fill);
-  auto* radial = UiRect("Timer", panel, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {160, 160})->gameObject()->AddComponent<Image>();
+  auto* radial = DebugUi::Box("Timer", panel, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {160, 160})->gameObject()->AddComponent<Image>();
   radial->color = Color(0.3f, 0.9f, 0.45f, 0.95f);
   radial->type = Image::Type::Filled;
   radial->fillMethod = Image::FillMethod::Radial360;
@@ -296,7 +286,7 @@ void BuildUi(const RenderTestScene::Options& options, RenderTestMotion& motion) 
 
   // A picture with a tint, as the avatar button shows one.
   if (std::shared_ptr<Sprite> avatar = Resources::LoadSprite("Avatars-assets/0")) {
-    auto* image = UiRect("Avatar", canvas, {1, 0}, {1, 0}, {-40, 40}, {180, 180})->gameObject()->AddComponent<Image>();
+    auto* image = DebugUi::Box("Avatar", canvas, {1, 0}, {1, 0}, {-40, 40}, {180, 180})->gameObject()->AddComponent<Image>();
     image->sprite(avatar);
     image->preserveAspect = true;
     image->tint(Color(1, 0.9f, 0.8f));
@@ -305,10 +295,10 @@ void BuildUi(const RenderTestScene::Options& options, RenderTestMotion& motion) 
   for (int i = 0; i < options.widgets; ++i) {
     const float x = 700 + static_cast<float>(i % 12) * 84;
     const float y = 40 + static_cast<float>(i / 12) * 84;
-    RectTransform* tile = UiRect("Tile " + std::to_string(i), canvas, {0, 0}, {0, 0}, {x, y}, {72, 72});
+    RectTransform* tile = DebugUi::Box("Tile " + std::to_string(i), canvas, {0, 0}, {0, 0}, {x, y}, {72, 72});
     tile->gameObject()->AddComponent<Image>()->color =
         Color(0.1f + 0.07f * static_cast<float>(i % 12), 0.3f, 0.9f - 0.06f * static_cast<float>(i % 12), 0.8f);
-    Label(UiRect("Tile Label", tile, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72}), std::to_string(i + 1), 30,
+    Label(DebugUi::Box("Tile Label", tile, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 72}), std::to_string(i + 1), 30,
           TextAnchor::MiddleCenter);
   }
 }

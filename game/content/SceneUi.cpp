@@ -45,6 +45,7 @@ void SceneUi::Label(GameObject* on, const std::string& text, int size) {
   label->font = engine::Resources::LoadFont("fonts/DejaVuSans-Bold");
   label->fontSize = size;
   label->alignment = engine::TextAnchor::MiddleCenter;
+  label->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
   label->raycastTarget = false;
   label->text(text);
 }

@@ -33,6 +33,7 @@ constexpr float kStraightClimb = 3.0f / kDegrees;
 // The world-wide switch: a world's subsystem, so it outlives scene loads.
 struct AutopilotSwitch : engine::Subsystem {
   bool on = false;
+  Autopilot::Pace pace = Autopilot::Pace::Racer;
 };
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
@@ -70,14 +71,23 @@ bool Autopilot::Engaged() {
   return world && world->Subsystem<AutopilotSwitch>().on;
 }
 
-void Autopilot::Engage(bool on) { engine::World::Current().Subsystem<AutopilotSwitch>().on = on; }
+void Autopilot::Engage(bool on, Pace pace) {
+  AutopilotSwitch& setting = engine::World::Current().Subsystem<AutopilotSwitch>();
+  setting.on = on;
+  setting.pace = pace;
+}
+
+Autopilot::Pace Autopilot::CurrentPace() {
+  engine::World* world = engine::World::CurrentOrNull();
+  return world ? world->Subsystem<AutopilotSwitch>().pace : Pace::Racer;
+}
 
 void Autopilot::RegisterScriptCommands() {
   engine::ScriptRunner::Register("autopilot", [](const engine::ScriptCall& call) {
-    if (call.args.size() != 1 || (call.args[0] != "on" && call.args[0] != "off")) {
-      return engine::ScriptResult::Malformed("autopilot on|off");
+    if (call.args.size() != 1 || (call.args[0] != "on" && call.args[0] != "off" && call.args[0] != "human")) {
+      return engine::ScriptResult::Malformed("autopilot on|off|human");
     }
-    Engage(call.args[0] == "on");
+    Engage(call.args[0] != "off", call.args[0] == "human" ? Pace::Human : Pace::Racer);
     return engine::ScriptResult::Ok();
   });
 }
@@ -185,13 +195,14 @@ float Autopilot::CornerSpeed(int waypoint) const {
     // Points along an arc: the heading turns by spacing / radius at each.
     const float spacing = 0.5f * (glm::length(Flat(b - a)) + glm::length(Flat(c - b)));
     const float radius = spacing / turn;
-    limit = std::min(limit, std::sqrt(lateralGrip * radius) * kKmh);
+    limit = std::min(limit, std::sqrt(lateralGrip * (human_ ? humanGrip : 1.0f) * radius) * kKmh);
   }
   return limit;
 }
 
 float Autopilot::SpeedPlan(float speedMs) const {
-  const float reach = speedMs * speedMs / (2 * std::max(braking, 0.5f)) + 40;
+  const float braking = std::max(this->braking * (human_ ? humanBraking : 1.0f), 0.5f);
+  const float reach = speedMs * speedMs / (2 * braking) + 40;
   float plan = 1e6f;
   for (size_t i = static_cast<size_t>(segment_); i < waypoints.size(); ++i) {
     const float ahead = distances_[i] - along_;
@@ -221,16 +232,17 @@ bool Autopilot::Boost(const engine::CarController& car, float speedKmh, float st
   // The boost's torque lifts the nose: a wheel off the road ends it.
   const bool planted = car.groundedWheels() == static_cast<int>(car.wheels.size());
   const float straight = StraightAhead();
+  const float wanted = human_ ? humanBoostStraight : boostStraight;
   if (input_.boost) {
     const bool keep = planted && plannedSpeed_ > speedKmh + 5 && std::fabs(steer) < 2 * boostMaxSteer &&
-                      straight >= boostStraight * 0.5f;
+                      straight >= wanted * 0.5f;
     if (!keep) sinceBoost_ = 0;
     return keep;
   }
   // A press sets the car's speed to the nitro push, so it is worth it only
   // below that speed; and not again straight after letting go.
   return planted && sinceBoost_ >= boostPause && speedKmh > 20 && speedKmh < boostBelowSpeed &&
-         plannedSpeed_ > speedKmh + 20 && std::fabs(steer) < boostMaxSteer && straight >= boostStraight;
+         plannedSpeed_ > speedKmh + 20 && std::fabs(steer) < boostMaxSteer && straight >= wanted;
 }
 
 engine::DriveInput Autopilot::Steer(engine::CarController& car, float dt) {
@@ -289,6 +301,21 @@ engine::DriveInput Autopilot::Steer(engine::CarController& car, float dt) {
   } else {
     stuckFor_ = 0;
   }
+  return human_ ? Humanise(in, dt) : in;
+}
+
+engine::DriveInput Autopilot::Humanise(const engine::DriveInput& wish, float dt) {
+  const auto delay = static_cast<size_t>(std::lround(humanReaction / std::max(dt, 1e-3f)));
+  reaction_.push_back(wish);
+  if (reaction_.size() > delay + 1) reaction_.erase(reaction_.begin());
+  engine::DriveInput in = reaction_.front();
+  // Hands that aim a little past the line's steer, and get there at a rate:
+  // late and a little too far, then back.
+  const float aim = std::clamp(in.steer * humanOvershoot, -1.0f, 1.0f);
+  const float step = humanSteerRate * dt;
+  hands_ += std::clamp(aim - hands_, -step, step);
+  in.steer = hands_;
+  if (in.throttle > 0 && std::fabs(hands_) > humanLiftSteer) in.throttle = std::min(in.throttle, humanLiftThrottle);
   return in;
 }
 
@@ -299,6 +326,7 @@ void Autopilot::FixedUpdate() {
     return;
   }
   TakeHold(*car);
+  human_ = CurrentPace() == Pace::Human;
   if (!FindWaypoints()) {
     input_ = {};
   } else if (Driving()) {

@@ -9,6 +9,11 @@
 // The switch is world-wide and outlives scene loads, so one --autopilot
 // drives every run of the session; the script command "autopilot on|off"
 // flips it. Switched off, the car goes back to the player's controls.
+//
+// Two paces: the racer's perfect line, and a careful person's, whose clean
+// run sets a level's star time: it reacts a little late, steers past the
+// line and back, lifts off in bends, takes them slower, and boosts only on
+// long straights.
 #include <functional>
 #include <vector>
 
@@ -32,9 +37,12 @@ class Autopilot : public engine::Behaviour {
     float speed = 0;
   };
 
+  enum class Pace { Racer, Human };
+
   static bool Engaged();
-  static void Engage(bool on);
-  // "autopilot on|off".
+  static void Engage(bool on, Pace pace = Pace::Racer);
+  static Pace CurrentPace();
+  // "autopilot on|off|human".
   static void RegisterScriptCommands();
 
   // The line to follow, in world space. When empty it is asked once of
@@ -56,6 +64,16 @@ class Autopilot : public engine::Behaviour {
   float stuckSpeed = 3;          // km/h
   float stuckSeconds = 1.5f;
   float reverseSeconds = 1.2f;
+
+  // ---- the human pace, on top of the above ------------------------------------
+  float humanReaction = 0.1f;       // seconds before the hands follow the eyes
+  float humanOvershoot = 1.1f;      // steering past what the line needs...
+  float humanSteerRate = 5;         // ...by hands that move this much a second
+  float humanGrip = 0.8f;           // of lateralGrip, in bends
+  float humanBraking = 0.8f;        // of braking, in the speed plan
+  float humanLiftSteer = 0.3f;      // steer beyond which the throttle is eased...
+  float humanLiftThrottle = 0.6f;   // ...to this
+  float humanBoostStraight = 160;   // metres of straight ahead for a boost
 
   // What the autopilot asks this step (also while not driving: all zero).
   const engine::DriveInput& lastInput() const { return input_; }
@@ -80,6 +98,8 @@ class Autopilot : public engine::Behaviour {
   float CornerSpeed(int waypoint) const;  // km/h
   float StraightAhead() const;             // metres
   engine::DriveInput Steer(engine::CarController& car, float dt);
+  // The racer's wish as a careful person carries it out.
+  engine::DriveInput Humanise(const engine::DriveInput& wish, float dt);
   bool Boost(const engine::CarController& car, float speedKmh, float steer, float dt);
 
   std::vector<float> distances_;  // metres along the line to each waypoint
@@ -90,6 +110,9 @@ class Autopilot : public engine::Behaviour {
   float reverseFor_ = 0;
   float sinceBoost_ = 1e6f;
   bool lineAsked_ = false;
+  bool human_ = false;
+  std::vector<engine::DriveInput> reaction_;  // the last wishes, oldest first
+  float hands_ = 0;                           // where the steering is
   engine::DriveInput input_;
   engine::Ref<engine::CarController> held_;
   engine::Ref<engine::ChaseCamera> camera_;

@@ -34,7 +34,8 @@ using engine::Time;
 
 namespace {
 
-// The nitro push of the boost button, world units per second.
+// The nitro push of the boost button: the least forward speed a press
+// leaves the vehicle with, world units per second.
 constexpr float kBoostPush = 30;
 // The drag a hurdle leaves the vehicle with, so it comes to rest quickly.
 constexpr float kHurdleDrag = 7;
@@ -151,7 +152,14 @@ void VehicleController::BoostParticleDisable() { SetBoostEffects(false); }
 
 void VehicleController::OnPressBoost() {
   if (!isWheelHittedToGround) return;
-  if (auto* body = GetComponent<engine::Rigidbody>()) body->velocity(transform()->forward() * kBoostPush);
+  auto* body = GetComponent<engine::Rigidbody>();
+  if (!body) return;
+  // A push never takes speed away: a press at speed (or in a stunt's flight)
+  // only lifts the forward part of the velocity to the push, the rest stays.
+  const engine::Vector3 forward = transform()->forward();
+  const engine::Vector3 velocity = body->velocity();
+  const float along = glm::dot(velocity, forward);
+  if (along < kBoostPush) body->velocity(velocity + forward * (kBoostPush - along));
 }
 
 void VehicleController::SetVehicleEngineProperties() {

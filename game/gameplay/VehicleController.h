@@ -48,7 +48,8 @@ class VehicleController : public engine::Behaviour, public engine::CollisionRece
   // Counts the level as completed and goes on with the next Easy level in a
   // new run (the vehicle is not put back on the course).
   void Revive();
-  // The nitro push, when isWheelHittedToGround allows it.
+  // The nitro push, when isWheelHittedToGround allows it: the forward speed
+  // is raised to 30 world units per second, never lowered.
   void OnPressBoost();
   // The selected vehicle record's top speed and torque, after a boost.
   void SetVehicleEngineProperties();

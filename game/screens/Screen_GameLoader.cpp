@@ -56,6 +56,7 @@ engine::GameObject* Screen_GameLoader::BuildPanel(engine::Transform* canvas) {
   text->text("TAP TO CONTINUE");
   text->fontSize = 72;
   text->alignment = engine::TextAnchor::MiddleCenter;
+  text->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
   text->raycastTarget = false;
   return panel;
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GameProcess.h"
@@ -29,6 +31,22 @@ class DataAppTest : public ::testing::Test {
       }
     }
     fs::copy_file(fs::path(NITRO_FIXTURES) / "catalogue" / fixture, root / "catalogue" / catalogueFile);
+    return root;
+  }
+
+  // An asset root that links to the shipped assets, with `folder/file`
+  // replaced by `bytes`, or left out when there are none.
+  fs::path AssetsWithFile(const std::string& folder, const std::string& file, const std::string* bytes) {
+    const fs::path source = NITRO_SOURCE_ASSETS;
+    const fs::path root = dir / "assets";
+    fs::create_directories(root / folder);
+    for (const auto& entry : fs::directory_iterator(source)) {
+      if (entry.path().filename() != folder) fs::create_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(source / folder)) {
+      if (entry.path().filename() != file) fs::create_symlink(entry.path(), root / folder / entry.path().filename());
+    }
+    if (bytes) std::ofstream(root / folder / file, std::ios::binary) << *bytes;
     return root;
   }
 
@@ -70,6 +88,34 @@ TEST_F(DataAppTest, ABrokenCatalogueStopsTheGameWithItsMessage) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.fixture << "\n" << r.output;
     // Nothing ran on the broken data.
     EXPECT_EQ(gameprocess::Stored(data, "Vehicle0Unlocked"), "<missing>") << c.fixture;
+  }
+}
+
+TEST_F(DataAppTest, ADamagedOrMissingFontOrPictureStopsTheGameNamingTheFile) {
+  std::ifstream in(fs::path(NITRO_SOURCE_ASSETS) / "fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+  const std::string font{std::istreambuf_iterator<char>(in), {}};
+  const std::string cut = font.substr(0, 3000);
+  const std::string words = "not a picture";
+  const struct {
+    const char* folder;
+    const char* file;
+    const std::string* bytes;  // null: the file is gone
+    const char* message;
+  } cases[] = {
+      {"fonts", "DejaVuSans-Bold.ttf", &cut, "nitro-ramps: fonts/DejaVuSans-Bold.ttf: "},
+      {"fonts", "LeagueSpartan-Bold.otf", nullptr,
+       "nitro-ramps: fonts/LeagueSpartan-Bold.ttf: the font is missing (looked for .ttf and .otf)\n"},
+      {"ui", "coin.png", &words, "nitro-ramps: ui/coin.png: not a readable PNG ("},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir / "assets");
+    const fs::path assets = AssetsWithFile(c.folder, c.file, c.bytes);
+    const fs::path data = dir / "data";
+    const gameprocess::Result r =
+        gameprocess::Run("--headless --frames 60 --assets " + assets.string() + " --data-dir " + data.string());
+    EXPECT_EQ(r.status, 2) << c.file << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.file << "\n" << r.output;
+    EXPECT_EQ(gameprocess::Stored(data, "Vehicle0Unlocked"), "<missing>") << c.file;
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(LevelLaunchTest, ALevelStartsARunAtOnceInItsMode) {
 
 TEST_F(LevelLaunchTest, TheAutopilotDrivesTheRunToItsFinish) {
   const gameprocess::Result r = Run("--level easy:3 --autopilot",
-                                    "wait 30\n"
+                                    "wait 45\n"
                                     "expect log ^Level Completed$\n"
                                     "expect screen Win\n"
                                     "expect pref EASYLevel3Unlocked 1\n"

@@ -144,3 +144,40 @@ TEST_F(WindowedAppTest, TheFirstBoostOfARunShowsNoFlashFrame) {
     EXPECT_NEAR(b, before, 0.12) << name << ": the view's brightness jumps from " << before << " to " << b;
   }
 }
+
+// The UI showcase at a phone's 20:9, as drawn and with a notch faked on the
+// left: the coin in the top bar's corner moves out of the covered strip.
+TEST_F(WindowedAppTest, TheUiShowcaseKeepsItsBarsInsideTheSafeArea) {
+  auto goldInLeftStrip = [&](const std::string& flags, const std::string& name, int& colours) {
+    const fs::path shot = dir / "shots" / (name + ".png");
+    const auto r = Run("--scene UiShowcase --width 600 --height 270 " + flags,
+                       "frames 3\nscreenshot " + shot.string() + "\nquit\n");
+    if (r.status == 2 && r.output.find("(use --headless") != std::string::npos) return -1;
+    EXPECT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    if (!png) {
+      ADD_FAILURE() << "no screenshot\n" << r.output;
+      return 0;
+    }
+    EXPECT_EQ(w, 600);
+    int gold = 0;
+    std::set<int> seen;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = png + (y * w + x) * 3;
+        seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        gold += x < 40 && y < 50 && p[0] > 200 && p[1] > 120 && p[2] < 90;
+      }
+    }
+    stbi_image_free(png);
+    colours = static_cast<int>(seen.size());
+    return gold;
+  };
+  int colours = 0;
+  const int drawn = goldInLeftStrip("", "plain", colours);
+  if (drawn < 0) GTEST_SKIP() << "no window can be opened here";
+  EXPECT_GT(colours, 1000) << "panels, sprites and text, not a blank screen";
+  EXPECT_GT(drawn, 40) << "the coin sits in the top-left corner";
+  EXPECT_EQ(goldInLeftStrip("--safe-area 40,0,0,0", "notch", colours), 0);
+}

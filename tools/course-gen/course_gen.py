@@ -4,6 +4,7 @@
     python3 tools/course-gen/course_gen.py            # writes every course
     python3 tools/course-gen/course_gen.py easy_07    # just the ones named
     python3 tools/course-gen/course_gen.py --preview DIR   # also a top view PNG each
+    python3 tools/course-gen/course_gen.py --out DIR       # write the courses there instead
 
 Each course is drawn by a turtle: straights, curves, banked curves and
 slopes, with stunts (a ramp with a booster, a gap over water, a landing),
@@ -93,25 +94,31 @@ def road_length(shape, length=0, radius=0, angle=0):
 THEMES = {
     "meadow": dict(timeOfDay="day", skyTop="#3d78d0", skyHorizon="#cfe2f4", ground="#5f9c45",
                    fog=("#cfe2f4", 160, 700), decor=["tree", "tree", "bush", "rock", "windmill", "flag", "billboard"],
-                   surface="asphalt"),
+                   surface="asphalt", density=0.6, big=(0.8, 1.35)),
     "desert": dict(timeOfDay="sunset", skyTop="#3f4d86", skyHorizon="#f4a86c", ground="#d6b27a",
-                   fog=("#eab48a", 150, 650), decor=["cactus", "cactus", "rock", "rock", "palm", "billboard", "tyres"],
-                   surface="dirt"),
+                   fog=("#eab48a", 150, 650), decor=["cactus", "cactus", "cactus", "rock", "tyres", "billboard"],
+                   surface="dirt", density=0.35, big=(0.9, 1.6)),
     "snow": dict(timeOfDay="morning", skyTop="#7fa2d4", skyHorizon="#e9eff6", ground="#e8edf2",
-                 fog=("#e6edf5", 120, 560), decor=["pine", "pine", "pine", "rock", "lamp", "flag"], surface="asphalt"),
-    "beach": dict(timeOfDay="day", skyTop="#2d8ee2", skyHorizon="#c2e8f8", ground="#e4d095",
-                  fog=None, decor=["palm", "palm", "bush", "rock", "billboard", "flag"], surface="concrete"),
-    "night": dict(timeOfDay="night", skyTop="#0a1431", skyHorizon="#2a3c66", ground="#2f3d30",
-                  fog=("#1d2a46", 90, 460), decor=["lamp", "lamp", "billboard", "tyres", "tree", "flag"],
-                  surface="asphalt"),
+                 fog=("#e6edf5", 120, 560), decor=["pine", "pine", "pine", "pine", "rock", "flag"], surface="asphalt",
+                 density=0.8, big=(0.9, 1.6)),
+    "coast": dict(timeOfDay="day", skyTop="#2d8ee2", skyHorizon="#c2e8f8", ground="#e4d095",
+                  fog=None, decor=["palm", "palm", "palm", "bush", "flag", "billboard"], surface="concrete",
+                  density=0.55, big=(0.9, 1.4)),
+    "city": dict(timeOfDay="night", skyTop="#0a1431", skyHorizon="#2a3c66", ground="#33363d",
+                 fog=("#1d2a46", 90, 460), decor=["lamp", "lamp", "lamp", "billboard", "billboard", "tyres", "grandstand"],
+                 surface="asphalt", density=0.9, big=(1.0, 1.0)),
     "autumn": dict(timeOfDay="morning", skyTop="#5a87c9", skyHorizon="#f1dcb5", ground="#7d8a3c",
                    fog=("#ead9b9", 140, 620), decor=["tree", "tree", "tree", "bush", "windmill", "rock"],
-                   surface="asphalt"),
+                   surface="asphalt", density=0.7, big=(0.8, 1.35)),
     "canyon": dict(timeOfDay="sunset", skyTop="#4b6fb3", skyHorizon="#f2c79a", ground="#b9693f",
-                   fog=("#e7b08a", 170, 720), decor=["rock", "rock", "cactus", "tyres", "billboard"],
-                   surface="dirt"),
+                   fog=("#e7b08a", 170, 720), decor=["rock", "rock", "rock", "cactus", "tyres"],
+                   surface="dirt", density=0.6, big=(1.4, 3.0)),
+    "forest": dict(timeOfDay="morning", skyTop="#6d93c2", skyHorizon="#d9e6d2", ground="#3f6a35",
+                   fog=("#c9d8c4", 90, 420), decor=["pine", "tree", "pine", "tree", "bush", "rock"],
+                   surface="dirt", density=1.0, big=(1.0, 1.7)),
 }
-THEME_ORDER = ["meadow", "desert", "snow", "autumn", "beach", "canyon", "night"]
+# Neighbouring levels on a page never share a place.
+THEME_ORDER = ["meadow", "desert", "snow", "coast", "city", "autumn", "canyon", "forest"]
 
 
 def theme_json(name):
@@ -247,7 +254,7 @@ class Course:
         self.rng = rng
         self.t = index / max(count - 1, 1)  # 0 at the ladder's foot, 1 at its top
         self.theme = THEME_ORDER[index % len(THEME_ORDER)] if ladder != "free" else \
-            ["meadow", "beach", "canyon", "night", "snow"][index % 5]
+            ["meadow", "coast", "canyon", "city", "snow"][index % 5]
         self.surface = THEMES[self.theme]["surface"]
         self.pieces = []
         self.waypoints = []
@@ -259,7 +266,8 @@ class Course:
         self.width = 12.0 if ladder == "easy" else 11.0
         self.time = 0.0
         self.speed = 0.0    # m/s, the time model's
-        self.features = {"stunt": 0, "nitro": 0, "coins": 0, "hurdles": 0}
+        self.features = {"stunt": 0, "nitro": 0, "coins": 0, "hurdles": 0, "causeway": 0, "turn-in": 0, "rise": 0,
+                         "bank": 0, "spinner": 0}
 
     # ---- bookkeeping -------------------------------------------------------
 
@@ -356,6 +364,7 @@ class Course:
         limit = math.sqrt(0.9 * GRAVITY * radius) * (1.15 if bank else 1.0)
         if bank:
             self.road("bank", radius=radius, angle=angle, bank=bank, limit=limit)
+            self.features["bank"] += 1
         else:
             self.road("curve", radius=radius, angle=angle, limit=limit)
         self.chevrons(radius, angle)
@@ -390,7 +399,9 @@ class Course:
     def run_with_extras(self, length, coins=True, nitro=False):
         """A straight with a coin line and, maybe, a nitro canister on the line."""
         if coins and length >= 40:
-            lane = self.rng.choice([0.0, 0.0, -2.5, 2.5])
+            # Mostly off the racing line, near an edge: picking them up is a choice.
+            off = self.width * 0.5 - 1.8
+            lane = self.rng.choice([0.0, -off, off, -off, off])
             n = self.rng.randint(5, 8)
             self.coins_line(12.0, n, lane)
         if nitro and length >= 40:
@@ -399,7 +410,7 @@ class Course:
             self.features["nitro"] += 1
         self.straight(length)
 
-    def stunt(self, boost, distance):
+    def stunt(self, boost, distance, approach=40.0):
         # The furthest jump of those asked for that lands softly.
         for _ in range(5):
             s = Stunt(boost, distance, self.y, self.rng)
@@ -408,7 +419,6 @@ class Course:
             distance *= 0.9
         if not s.ok:
             return False
-        approach = 40.0
         # How long after the landing the car needs to slow for whatever follows.
         land_v = boost
         brake_to = 30.0
@@ -468,7 +478,7 @@ class Course:
         self.features["stunt"] += 1
         return True
 
-    def chicane(self, length, count, kinds):
+    def chicane(self, length, count, kinds, spinners=False):
         """Hurdles standing in from alternate sides; the line weaves past them."""
         half = self.width * 0.5
         spacing = length / (count + 1)
@@ -479,7 +489,13 @@ class Course:
         for i in range(count):
             along = spacing * (i + 1)
             kind = self.rng.choice(kinds)
-            if kind == "barrier":
+            spin = 0.0
+            if kind == "barrier" and spinners and self.rng.random() < 0.5:
+                # A spinning barrier: its sweep reaches a little further in.
+                spin = self.rng.choice([-3.0, -2.0, 2.0, 3.0])
+                reach = 3.4
+                spots = [side * (half - 1.7)]
+            elif kind == "barrier":
                 reach = 3.0
                 across = side * (half - 1.6)
                 spots = [across]
@@ -492,7 +508,11 @@ class Course:
             for a in spots:
                 x, z = local_to_world((start[0], 0, start[2]), yaw, a, along)
                 rot = yaw if kind == "barrier" else yaw + self.rng.uniform(-20, 20)
-                self.add({"type": "hurdle", "kind": kind, "position": vec(x, start[1], z), "rotation": vec(0, rot, 0)})
+                piece = {"type": "hurdle", "kind": kind, "position": vec(x, start[1], z), "rotation": vec(0, rot, 0)}
+                if spin:
+                    piece["spin"] = spin
+                    self.features["spinner"] += 1
+                self.add(piece)
                 self.features["hurdles"] += 1
             # Pass on the open side, well clear of the hurdle's inner edge.
             inner = side * (half - reach)
@@ -510,6 +530,24 @@ class Course:
         for along, across in pts:
             x, z = local_to_world((start[0], 0, start[2]), yaw, across, along)
             self.waypoint(x, start[1], z, 65.0)
+
+    def causeway(self, length):
+        """A narrow road with water on both sides: off the edge is a failure."""
+        narrow, pool = 7.5, 14.0
+        if not self.free_of_road("straight", length + 30, 0, 0, narrow + 2 * pool + 4):
+            return False
+        start, yaw = (self.x, self.y, self.z), self.yaw
+        self.straight(length, width=narrow, limit=24.0)
+        for side in (-1, 1):
+            cx, cz = local_to_world((start[0], 0, start[2]), yaw, side * (narrow * 0.5 + pool * 0.5), length * 0.5)
+            self.add({"type": "fail", "kind": "water", "position": vec(cx, 0.15, cz), "rotation": vec(0, yaw, 0),
+                      "size": vec(pool, 3.0, length)})
+            self.avoid.append((cx, cz, pool * 0.5 + 2, length * 0.5 + 2, yaw))
+        for k in frange(0, length, 6):
+            px, pz = local_to_world((start[0], 0, start[2]), yaw, 0, k)
+            self.samples.append((px, pz, narrow * 0.5 + pool, self.odo - length + k))
+        self.features["causeway"] += 1
+        return True
 
     # ---- decorations --------------------------------------------------------------
 
@@ -545,7 +583,7 @@ class Course:
     def decorate(self):
         rng = self.rng
         palette = THEMES[self.theme]["decor"]
-        density = 0.55 + 0.25 * self.t
+        density = min(1.0, THEMES[self.theme]["density"] + 0.2 * self.t)
         pieces = [p for p in self.pieces if p["type"] == "road"]
         for p in pieces:
             total = road_length(p["shape"], p.get("length", 0), p.get("radius", 0), p.get("angle", 0))
@@ -565,18 +603,23 @@ class Course:
                     heading = p["rotation"][1]
                     if p["shape"] in ("curve", "bank"):
                         heading += p["angle"] * along / total
-                    if kind in ("billboard", "lamp"):
+                    if kind == "grandstand":
+                        yaw = heading + (90 if side > 0 else -90)
+                    elif kind in ("billboard", "lamp"):
                         # Facing the road: the poster towards passing cars, the lamp's arm over the road.
                         yaw = heading - 90 * side if kind == "lamp" else heading + 180 - 30 * side
                     else:
                         yaw = rng.uniform(0, 360)
-                    scale = rng.uniform(0.8, 1.35) if kind in ("tree", "pine", "palm", "cactus", "rock", "bush") else 1.0
+                    big = THEMES[self.theme]["big"]
+                    scale = rng.uniform(*big) if kind in ("tree", "pine", "palm", "cactus", "rock", "bush") else 1.0
+                    if kind == "grandstand":
+                        dist = p["width"] * 0.5 + 14
                     self.decor_at(kind, x, z, yaw, scale, y=0.0)
                 along += rng.uniform(12, 26)
         # Balloons over the course, and a jet or two passing over.
         xs = [s[0] for s in self.samples]
         zs = [s[1] for s in self.samples]
-        for _ in range(rng.randint(1, 3) if self.theme != "night" else 0):
+        for _ in range(rng.randint(1, 3) if self.theme != "city" else 0):
             self.decor_at("balloon", rng.uniform(min(xs), max(xs)), rng.uniform(min(zs), max(zs)), 0, 1.0,
                           y=rng.uniform(28, 48))
         for _ in range(rng.randint(1, 2)):
@@ -649,30 +692,84 @@ def design_seconds(ladder, index):
     return (45, 50, 55, 65, 75)[index % 5]
 
 
+# What each course asks of the player. Easy 1 to 5 bring one idea each; later
+# courses mix them, more and longer up the ladder. Openings rotate, so no two
+# neighbours start alike.
+FIRST_IDEAS = [
+    dict(idea="bends", stunts=0, nitros=0, chicanes=0, causeways=0, banks=1, opening="curve"),
+    dict(idea="the first boosted jump", stunts=1, nitros=0, chicanes=0, causeways=0, banks=0, opening="straight"),
+    dict(idea="a hurdle chicane", stunts=0, nitros=0, chicanes=2, causeways=0, banks=0, opening="s-bend"),
+    dict(idea="nitro on the straights", stunts=0, nitros=2, chicanes=0, causeways=0, banks=0, opening="long"),
+    dict(idea="a causeway over water", stunts=0, nitros=0, chicanes=0, causeways=1, banks=0, opening="slope"),
+]
+OPENINGS = ["straight", "curve", "bank", "slope", "s-bend", "chicane", "causeway", "long"]
+
+
+def course_plan(ladder, index, count):
+    t = index / max(count - 1, 1)
+    if ladder == "easy" and index < len(FIRST_IDEAS):
+        return dict(FIRST_IDEAS[index])
+    hard = ladder == "hard"
+    plan = dict(
+        stunts=(1 + int(t * 2.5)) if not hard else (3 + int(t * 3)),
+        nitros=1 + int(2 * t) + (1 if hard else 0),
+        chicanes=(2 + int(3 * t)) if hard else (1 + int(2 * t)),
+        causeways=(1 + int(1.5 * t)) if hard else (index % 3 == 0) + int(t * 1.5),
+        banks=1 + int(2 * t),
+        opening=OPENINGS[(index * 3 + (5 if hard else 0)) % len(OPENINGS)],
+        turn_in=index % 2 == 1 or hard,   # a jump whose approach turns
+        rise=index % 3 != 1 or hard,      # a jump whose approach rises
+    )
+    plan["idea"] = None  # told by what gets built
+    return plan
+
+
+def built_idea(c):
+    def n(count, word):
+        return "%d %s%s" % (count, word, "" if count == 1 else "s")
+    f = c.features
+    jumps = n(f["stunt"], "jump")
+    ways = [w for w in ("%d out of a bend" % f["turn-in"] if f["turn-in"] else "",
+                        "%d up a rise" % f["rise"] if f["rise"] else "") if w]
+    if ways:
+        jumps += " (" + ", ".join(ways) + ")"
+    parts = [jumps, n(f.get("chicane", 0), "chicane"), n(f["nitro"], "nitro zone")]
+    if f["spinner"]:
+        parts.append(n(f["spinner"], "spinning barrier"))
+    if f["causeway"]:
+        parts.append(n(f["causeway"], "causeway"))
+    parts.append(n(f["bank"], "banked bend"))
+    return ", ".join(parts)
+
+
 def make_track(name, level, ladder, index, count):
     """A point-to-point course from the start to the finish gate."""
+    plan = course_plan(ladder, index, count)
     for attempt in range(300):
         rng = random.Random(zlib.crc32(name.encode()) ^ SEED ^ (attempt * 7919))
         c = Course(name, level, ladder, index, count, rng)
-        if build_track(c, level):
+        c.plan = plan
+        if build_track(c, level, plan):
             return c
     raise SystemExit(name + ": no layout fits after 300 tries")
 
 
-def build_track(c, level):
+def build_track(c, level, plan):
     rng, t = c.rng, c.t
     hard = c.ladder == "hard"
     boost = level["boostSpeed"]
     target = 0.75 * design_seconds(c.ladder, c.index)
-    stunts_wanted = (1 + int(t * 2.5)) if not hard else (3 + int(t * 3))
-    nitros_wanted = 1 + int(2 * t) + (1 if hard else 0)
-    chicanes_wanted = (2 + int(3 * t)) if hard else (0 if t < 0.1 else 1 + int(2 * t))
-    chicanes = 0
+    stunts_wanted, nitros_wanted = plan["stunts"], plan["nitros"]
+    chicanes_wanted, causeways_wanted, banks_wanted = plan["chicanes"], plan["causeways"], plan["banks"]
+    first_course = c.ladder == "easy" and c.index < len(FIRST_IDEAS)
+    chicanes = causeways = 0
     stuck_at = [0, 0]  # piece count and loop turn when the course last grew
-    # The start: a straight with a grandstand beside it.
+    # The start: a straight with a grandstand beside it, as long as the opening wants.
+    opening = plan["opening"]
+    run_up = {"straight": 45.0, "long": 70.0}.get(opening, rng.uniform(22, 34))
     c.start = {"position": vec(0, ROAD_Y, 8), "rotation": vec(0, 0, 0)}
-    c.straight(45)
-    c.grandstand_at((0, ROAD_Y, 0), 0, 22, -1)
+    c.straight(run_up)
+    c.grandstand_at((0, ROAD_Y, 0), 0, min(22, run_up - 8), -1)
     stunts = 0
     nitros = 0
     last = "straight"
@@ -682,35 +779,78 @@ def build_track(c, level):
         # Spread over the course: the k-th stunt once k / (n + 0.3) of the time is used.
         return stunts < stunts_wanted and c.time >= target * (stunts + 0.3) / (stunts_wanted + 0.3) - 4
 
-    def turn(kind="turn"):
+    def turn(kind="turn", straight_after=True, max_angle=None):
         radius = rng.uniform(48 - 14 * t, 95 - 30 * t) if not hard else rng.uniform(30 - 6 * t, 60 - 18 * t)
-        angle = rng.uniform(35, 70 + 50 * t)
+        if kind == "bank":
+            radius = rng.uniform(60, 90)  # banked bends are the fast ones
+        if c.y > 1.0:
+            radius = max(radius, 70.0)    # up on an embankment, no hairpins
+        angle = rng.uniform(35, max_angle or (70 + 50 * t))
         # Mostly turn back towards the way the course set out, so it never winds round onto itself.
         sign = rng.choice([-1, 1])
         if abs(c.yaw) > 40 and rng.random() < 0.75:
             sign = -1 if c.yaw > 0 else 1
         angle *= sign
-        bank = rng.uniform(8, 14 + 8 * t) if kind == "bank" else 0.0
+        bank = rng.uniform(10, 16 + 8 * t) if kind == "bank" else 0.0
         for a in (angle, -angle, angle * 0.5, -angle * 0.5):
             if c.free_of_road("curve", 0, radius, a, c.width):
                 c.turn(radius, a, bank)
                 # A short straight after a turn, so stunts and chicanes get a run-up.
-                if c.free_of_road("straight", 30, 0, 0, c.width):
+                if straight_after and c.free_of_road("straight", 30, 0, 0, c.width):
                     c.run_with_extras(30, coins=rng.random() < 0.5)
                 return True
         return False
 
-    while c.time < target - 5 or stunts < stunts_wanted or chicanes < chicanes_wanted:
+    def jump():
+        lo, hi = (22 + 20 * t, 30 + 22 * t) if not hard else (44 + 30 * t, 58 + 45 * t)
+        # The line into the ramp: straight on, out of a bend, or up a rise.
+        ways = ["straight"] + (["turn-in"] if plan.get("turn_in") else []) + (["rise"] if plan.get("rise") else [])
+        way = ways[(stunts + c.index) % len(ways)]
+        if way == "rise" and c.y < 1.0 and c.free_of_road("slope", 40, 0, 0, c.width):
+            c.slope(40, rng.uniform(2.5, 3.5))
+            lo, hi = lo * 1.1, hi * 1.1
+            if c.stunt(boost, rng.uniform(lo, hi), approach=18.0):
+                c.features["rise"] += 1
+                return True
+            return False
+        if way == "turn-in":
+            if turn(straight_after=False, max_angle=55) and c.stunt(boost, rng.uniform(lo, hi), approach=24.0):
+                c.features["turn-in"] += 1
+                return True
+            return False
+        if c.y > 1.0 and rng.random() < 0.5:
+            lo, hi = lo * 1.1, hi * 1.1
+        return c.stunt(boost, rng.uniform(lo, hi))
+
+    # The opening, after the start straight.
+    if opening == "curve":
+        turn(straight_after=False)
+    elif opening == "bank":
+        turn("bank")
+    elif opening == "slope":
+        c.slope(50, rng.uniform(2.5, 3.5))
+    elif opening == "s-bend":
+        turn(straight_after=False, max_angle=50)
+        turn(max_angle=50)
+    elif opening == "chicane" and chicanes_wanted:
+        c.chicane(70, 3, ["cone", "barrier", "crate"] if hard else ["cone"])
+        chicanes += 1
+    elif opening == "causeway" and causeways_wanted:
+        if c.causeway(rng.uniform(45, 60)):
+            causeways += 1
+
+    def wanted():
+        return (c.time < target - 5 or stunts < stunts_wanted or chicanes < chicanes_wanted or
+                causeways < causeways_wanted or nitros < nitros_wanted or c.features["bank"] < banks_wanted)
+
+    while wanted():
         guard += 1
         if guard > 200 or len(c.pieces) == stuck_at[0] and guard - stuck_at[1] > 25:
             return False
         if len(c.pieces) != stuck_at[0]:
             stuck_at[:] = [len(c.pieces), guard]
         if stunt_due() and last != "stunt":
-            lo, hi = (22 + 20 * t, 30 + 22 * t) if not hard else (44 + 30 * t, 58 + 45 * t)
-            if c.y > 1.0 and rng.random() < 0.5:
-                lo, hi = lo * 1.1, hi * 1.1
-            if c.stunt(boost, rng.uniform(lo, hi)):
+            if jump():
                 stunts += 1
                 last = "stunt"
                 # Out of a landing into bends: an S, or one long sweep.
@@ -719,31 +859,28 @@ def build_track(c, level):
             elif turn():
                 last = "turn"
             continue
-        if c.time >= target - 5:
-            if chicanes < chicanes_wanted and last != "chicane" and c.free_of_road("straight", 70, 0, 0, c.width):
-                c.chicane(70, max(2, int(70 / (24 - 10 * t - (4 if hard else 0)))),
-                          ["cone", "barrier", "crate"] if hard or t >= 0.3 else ["cone"])
-                chicanes += 1
-                last = "chicane"
-            elif turn():
-                last = "turn"
-            continue
         options = ["turn"] * (4 + int(4 * t) + (2 if hard else 0)) + ["run"] * 2
-        if t >= 0.15 or hard:
+        if not first_course or plan["banks"]:
+            options += ["bank"] * (3 if c.features["bank"] < banks_wanted else 1)
+        if not first_course:
             options += ["slope"] * 2
-        if t >= 0.3 or hard:
-            options += ["bank"] * 2
-        if (t >= 0.1 or hard) and last != "chicane":
-            options += ["chicane"] * (1 + int(3 * t) + (2 if hard else 0))
+        if nitros < nitros_wanted:
+            options += ["run"] * 3
+        if chicanes < chicanes_wanted and last != "chicane":
+            options += ["chicane"] * (2 + int(3 * t) + (2 if hard else 0))
+        if causeways < causeways_wanted and last != "causeway":
+            options += ["causeway"] * 3
+        if c.time >= target - 5:
+            options = [o for o in options if o != "slope" and (o != "run" or nitros < nitros_wanted)] or ["turn"]
         kind = rng.choice(options)
         if kind in ("turn", "bank"):
             if turn(kind):
                 last = "turn"
         elif kind == "run":
-            length = rng.uniform(50, 90)
+            length = rng.uniform(60, 95) if nitros < nitros_wanted else rng.uniform(50, 90)
             if not c.free_of_road("straight", length, 0, 0, c.width):
                 continue
-            want_nitro = nitros < nitros_wanted and rng.random() < 0.6
+            want_nitro = nitros < nitros_wanted
             c.run_with_extras(length, coins=True, nitro=want_nitro)
             nitros += 1 if want_nitro else 0
             last = "run"
@@ -766,25 +903,27 @@ def build_track(c, level):
             kinds = ["cone"] if t < 0.3 and not hard else ["cone", "barrier", "crate"]
             if not c.free_of_road("straight", length, 0, 0, c.width):
                 continue
-            c.chicane(length, count, kinds)
+            c.chicane(length, count, kinds, spinners=hard or t >= 0.3)
             chicanes += 1
             last = "chicane"
+        elif kind == "causeway":
+            if c.causeway(rng.uniform(40, 55 + 30 * t)):
+                causeways += 1
+                last = "causeway"
     # Back down to the ground for the finish.
     if c.y > ROAD_Y + 0.01:
         length = max(40.0, (c.y - ROAD_Y) / 0.1)
         if not c.free_of_road("slope", length, 0, 0, c.width):
             return False
         c.slope(length, ROAD_Y - c.y)
-    while nitros < 1:
-        if not c.free_of_road("straight", 50, 0, 0, c.width):
-            return False
-        c.run_with_extras(50, coins=True, nitro=True)
-        nitros += 1
     if not c.free_of_road("straight", 60, 0, 0, c.width):
         return False
     c.finish()
     c.decorate()
-    return c.features["stunt"] >= 1 and c.features["coins"] > 0 and c.features["nitro"] >= 1
+    c.features["chicane"] = chicanes
+    if plan["idea"] is None:
+        c.idea = built_idea(c)
+    return c.features["stunt"] >= stunts_wanted and c.features["coins"] > 0 and c.features["nitro"] >= nitros_wanted
 
 
 # ---- free courses: open plazas -------------------------------------------------------
@@ -985,7 +1124,8 @@ def preview(course, path):
     lo_x, hi_x, lo_z, hi_z = min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40
     scale = 700.0 / max(hi_x - lo_x, hi_z - lo_z)
     w, h = int((hi_x - lo_x) * scale) + 1, int((hi_z - lo_z) * scale) + 1
-    img = bytearray([60, 110, 50] * w * h)
+    g = course["theme"]["ground"]
+    img = bytearray([int(g[1:3], 16), int(g[3:5], 16), int(g[5:7], 16)] * w * h)
 
     def put(x, z, color, r=0):
         px, pz = int((x - lo_x) * scale), int((hi_z - z) * scale)
@@ -1055,19 +1195,24 @@ def preview(course, path):
 
 def main(argv):
     preview_dir = None
+    out_dir = COURSES
     names = []
     i = 0
     while i < len(argv):
-        if argv[i] == "--preview":
-            preview_dir = argv[i + 1]
+        if argv[i] in ("--preview", "--out") and i + 1 < len(argv):
+            if argv[i] == "--preview":
+                preview_dir = argv[i + 1]
+            else:
+                out_dir = argv[i + 1]
             i += 2
         else:
             names.append(argv[i])
             i += 1
     with open(LEVELS) as f:
         levels = json.load(f)
-    os.makedirs(COURSES, exist_ok=True)
+    os.makedirs(out_dir, exist_ok=True)
     ladders = [("easy", levels["easyLevels"]), ("hard", levels["hardLevels"]), ("free", levels["freeLevels"])]
+    seen = {}
     for ladder, entries in ladders:
         for index, level in enumerate(entries):
             name = level["levelTemplate"]
@@ -1078,17 +1223,37 @@ def main(argv):
             else:
                 course = make_track(name, level, ladder, index, len(entries))
             data = course.to_json()
-            with open(os.path.join(COURSES, name + ".json"), "w") as f:
+            with open(os.path.join(out_dir, name + ".json"), "w") as f:
                 json.dump(data, f, indent=1, separators=(",", ": "))
                 f.write("\n")
             if preview_dir:
                 os.makedirs(preview_dir, exist_ok=True)
                 preview(data, os.path.join(preview_dir, name + ".png"))
-            print("%-8s %-6s %5.0f m  %4.1f s of %3.0f  stunts %d  hurdles %2d  coins %3d  pieces %3d" % (
+            counts = {}
+            for piece in data["pieces"]:
+                if piece["type"] != "decoration":
+                    kind = piece["type"] if piece["type"] != "road" else piece["shape"]
+                    counts[kind] = counts.get(kind, 0) + 1
+            idea = getattr(course, "idea", None) or getattr(course, "plan", {}).get("idea") or \
+                "open plaza: jumps, portals, hurdles"
+            print("%-8s %-6s %5.0f m  %4.1f s of %3.0f  %s  [%s]" % (
                 name, course.theme, sum(math.dist(a["position"], b["position"])
                                          for a, b in zip(data["waypoints"], data["waypoints"][1:])),
-                course.time, design_seconds(ladder, index), course.features["stunt"], course.features["hurdles"],
-                course.features["coins"], len(data["pieces"])))
+                course.time, design_seconds(ladder, index), idea,
+                " ".join("%s %d" % kv for kv in sorted(counts.items()))))
+            sequence = tuple(piece_kinds(data))
+            if sequence in seen:
+                raise SystemExit("%s has the same pieces as %s" % (name, seen[sequence]))
+            seen[sequence] = name
+
+
+def piece_kinds(course):
+    """The course's pieces as kinds, in order, without the scenery."""
+    for piece in course["pieces"]:
+        if piece["type"] == "road":
+            yield "road " + piece["shape"]
+        elif piece["type"] != "decoration":
+            yield piece["type"]
 
 
 if __name__ == "__main__":

@@ -64,6 +64,7 @@ Text* Label(const std::string& name, Transform* parent, Vector2 size, Vector2 po
   auto* text = rect->gameObject()->AddComponent<Text>();
   text->fontSize = fontSize;
   text->alignment = TextAnchor::MiddleCenter;
+  text->horizontalOverflow = HorizontalWrapMode::Wrap;
   text->raycastTarget = false;
   return text;
 }

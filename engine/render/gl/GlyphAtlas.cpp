@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <stb/stb_truetype.h>
 
 namespace engine {
 namespace {
@@ -12,9 +11,6 @@ constexpr int kPadding = 1;
 constexpr int kWhitePatch = 3;  // the white corner, texels a side
 
 }  // namespace
-
-GlyphAtlas::Face::Face() : info(std::make_unique<stbtt_fontinfo>()) {}
-GlyphAtlas::Face::~Face() = default;
 
 size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
   const size_t a = std::hash<const void*>()(k.face);
@@ -60,15 +56,14 @@ const GlyphAtlas::Face* GlyphAtlas::FaceFor(const std::shared_ptr<Font>& font) {
   FaceSlot& slot = faces_[font.get()];
   slot.owner = font;
   slot.face.reset();
-  if (!font->valid()) return nullptr;
+  FontFace* outlines = font->face();
+  if (!outlines) return nullptr;  // remembered as unreadable while this font lives
   auto face = std::make_unique<Face>();
   face->font = font;
-  const unsigned char* data = font->ttf.data();
-  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-  if (offset < 0 || static_cast<size_t>(offset) >= font->ttf.size() || !stbtt_InitFont(face->info.get(), data, offset)) {
-    return nullptr;  // remembered as unreadable while this font lives
-  }
-  stbtt_GetFontVMetrics(face->info.get(), &face->ascent, &face->descent, &face->lineGap);
+  face->outlines = outlines;
+  face->ascent = outlines->ascent();
+  face->descent = outlines->descent();
+  face->lineGap = outlines->lineGap();
   slot.face = std::move(face);
   return slot.face.get();
 }
@@ -90,7 +85,7 @@ void GlyphAtlas::DropUnusedFaces() {
 }
 
 float GlyphAtlas::Scale(const Face& face, int pixelSize) {
-  return stbtt_ScaleForMappingEmToPixels(face.info.get(), static_cast<float>(pixelSize));
+  return face.outlines->Scale(static_cast<float>(pixelSize));
 }
 
 bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
@@ -111,34 +106,30 @@ bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
 const GlyphAtlas::Glyph* GlyphAtlas::Get(const Face& face, int pixelSize, char32_t codepoint) {
   const Key key{&face, pixelSize, codepoint};
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-  const stbtt_fontinfo* info = face.info.get();
-  const float scale = Scale(face, pixelSize);
-  const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
-  int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
+  // A glyph whose outline cannot be read keeps its advance and draws nothing.
+  face.outlines->Render(face.outlines->GlyphIndex(codepoint), pixelSize, bitmap_);
   Glyph g;
-  g.advance = static_cast<float>(advance) * scale;
-  g.width = std::max(0, x1 - x0);
-  g.height = std::max(0, y1 - y0);
+  g.advance = bitmap_.advance;
+  g.width = bitmap_.width;
+  g.height = bitmap_.height;
   if (g.width > 0 && g.height > 0) {
     if (!Place(g.width, g.height, g.x, g.y)) return nullptr;
-    stbtt_MakeGlyphBitmap(info, &pixels_[static_cast<size_t>(g.y) * size_ + g.x], g.width, g.height, size_, scale,
-                          scale, index);
+    for (int row = 0; row < g.height; ++row) {
+      std::copy_n(&bitmap_.coverage[static_cast<size_t>(row) * g.width], g.width,
+                  &pixels_[static_cast<size_t>(g.y + row) * size_ + g.x]);
+    }
     Touch(g.y, g.y + g.height);
   }
-  // stb counts y downwards from the baseline.
-  g.left = static_cast<float>(x0);
-  g.right = static_cast<float>(x1);
-  g.bottom = static_cast<float>(-y1);
-  g.top = static_cast<float>(-y0);
+  g.left = static_cast<float>(bitmap_.left);
+  g.right = static_cast<float>(bitmap_.left + g.width);
+  g.top = static_cast<float>(bitmap_.top);
+  g.bottom = static_cast<float>(bitmap_.top - g.height);
   return &glyphs_.emplace(key, g).first->second;
 }
 
 float GlyphAtlas::Kerning(const Face& face, int pixelSize, char32_t left, char32_t right) const {
-  const int k = stbtt_GetCodepointKernAdvance(face.info.get(), static_cast<int>(left), static_cast<int>(right));
-  return static_cast<float>(k) * Scale(face, pixelSize);
+  const FontFace& f = *face.outlines;
+  return static_cast<float>(f.Kerning(f.GlyphIndex(left), f.GlyphIndex(right))) * Scale(face, pixelSize);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Glyphs rasterised from TrueType fonts (stb_truetype) into one 8-bit
+// Glyphs rasterised from fonts (FreeType, through FontFace) into one 8-bit
 // coverage image that the UI pass samples. Each glyph is made once per font
 // and pixel size, when a text first needs it, and packed on shelves. When the
 // image is full it is emptied and the glyphs of the texts still on screen
@@ -13,18 +13,14 @@
 
 #include "engine/ui/Font.h"
 
-struct stbtt_fontinfo;
-
 namespace engine {
 
 class GlyphAtlas {
  public:
   struct Face {
-    std::shared_ptr<Font> font;  // keeps the bytes the font info points into
-    std::unique_ptr<stbtt_fontinfo> info;
+    std::shared_ptr<Font> font;  // keeps the face alive
+    FontFace* outlines = nullptr;
     int ascent = 0, descent = 0, lineGap = 0;  // font units
-    Face();
-    ~Face();
   };
   struct Glyph {
     int x = 0, y = 0, width = 0, height = 0;  // in the atlas, rows from the top
@@ -45,6 +41,7 @@ class GlyphAtlas {
   // The glyph of `codepoint` at `pixelSize`; null when the atlas is full.
   const Glyph* Get(const Face& face, int pixelSize, char32_t codepoint);
   float Kerning(const Face& face, int pixelSize, char32_t left, char32_t right) const;
+
 
   // Empties the image (the white patch stays) and forgets every glyph.
   void Reset();
@@ -86,6 +83,7 @@ class GlyphAtlas {
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   int dirtyTop_ = 0, dirtyBottom_ = 0;
   uint64_t generation_ = 0;
+  FontFace::Bitmap bitmap_;  // reused between glyphs
 };
 
 }  // namespace engine

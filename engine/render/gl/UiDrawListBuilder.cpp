@@ -49,6 +49,31 @@ Rect Fitted(const Rect& r, Vector2 size) {
   return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
+// Texture coordinates of a point given in sprite pixels from the sprite's
+// bottom-left. Sprite rectangles count rows from the top; textures are
+// uploaded bottom row first.
+Vector2 SpriteUv(const Sprite& sprite, Vector2 pixel) {
+  const Texture& tex = *sprite.texture;
+  const float tx = sprite.rect.x + pixel.x;
+  const float ty = sprite.rect.y + sprite.rect.w - pixel.y;
+  return {tx / static_cast<float>(tex.width), 1 - ty / static_cast<float>(tex.height)};
+}
+
+// Where the copies of an effect go, in the text's units.
+std::vector<Vector2> EffectOffsets(TextEffect effect, Vector2 d) {
+  switch (effect) {
+    case TextEffect::None: return {};
+    case TextEffect::Shadow: return {d};
+    case TextEffect::Outline: {
+      // Eight directions keep the outline as thick on the diagonals as along the axes.
+      constexpr float k = 0.70710678f;
+      const float x = std::fabs(d.x), y = std::fabs(d.y);
+      return {{x, 0}, {-x, 0}, {0, y}, {0, -y}, {x * k, y * k}, {-x * k, y * k}, {x * k, -y * k}, {-x * k, -y * k}};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 UiDrawListBuilder::UiDrawListBuilder(GlyphAtlas& atlas, std::shared_ptr<Font> defaultFont)
@@ -104,6 +129,10 @@ void UiDrawListBuilder::AddImage(const Image& image, const Rect& rect, const Mat
   if (color.a <= 0) return;
   const std::shared_ptr<Sprite>& sprite = image.sprite();
   const bool textured = sprite && sprite->texture && sprite->texture->valid();
+  if (image.type == Image::Type::Sliced && textured) {
+    AddSliced(image, *sprite, rect, toScreen, color, clip, out);
+    return;
+  }
   const Rect r = textured && image.preserveAspect ? Fitted(rect, sprite->size()) : rect;
   const std::vector<Vector2> polygon =
       image.type == Image::Type::Filled
@@ -114,13 +143,9 @@ void UiDrawListBuilder::AddImage(const Image& image, const Rect& rect, const Mat
   for (const Vector2 p : polygon) {
     Vector2 uv = kWhiteUv;
     if (textured) {
-      // Sprite rectangles count rows from the top; textures are uploaded bottom row first.
-      const Texture& tex = *sprite->texture;
       const float fx = r.width != 0 ? (p.x - r.x) / r.width : 0;
       const float fy = r.height != 0 ? (p.y - r.y) / r.height : 0;
-      const float tx = sprite->rect.x + fx * sprite->rect.z;
-      const float ty = sprite->rect.y + (1 - fy) * sprite->rect.w;
-      uv = Vector2(tx / static_cast<float>(tex.width), 1 - ty / static_cast<float>(tex.height));
+      uv = SpriteUv(*sprite, {fx * sprite->rect.z, fy * sprite->rect.w});
     }
     polygon_.push_back(UiDrawList::Vertex(ToScreen(toScreen, p), uv, color, !textured));
   }
@@ -128,10 +153,27 @@ void UiDrawListBuilder::AddImage(const Image& image, const Rect& rect, const Mat
   else out.AddFan(polygon_, nullptr, true, clip);
 }
 
+void UiDrawListBuilder::AddSliced(const Image& image, const Sprite& sprite, const Rect& rect, const Matrix4& toScreen,
+                                  const Color& color, const UiClip& clip, UiDrawList& out) {
+  for (const Image::Slice& s : Image::SlicedQuads(rect, sprite.size(), sprite.border, image.pixelsPerUnitMultiplier,
+                                                  image.fillCenter)) {
+    const Rect& p = s.position;
+    const Rect& q = s.source;
+    out.AddQuad(UiDrawList::Vertex(ToScreen(toScreen, p.min()), SpriteUv(sprite, q.min()), color, false),
+                UiDrawList::Vertex(ToScreen(toScreen, {p.xMax(), p.yMin()}), SpriteUv(sprite, {q.xMax(), q.yMin()}),
+                                   color, false),
+                UiDrawList::Vertex(ToScreen(toScreen, p.max()), SpriteUv(sprite, q.max()), color, false),
+                UiDrawList::Vertex(ToScreen(toScreen, {p.xMin(), p.yMax()}), SpriteUv(sprite, {q.xMin(), q.yMax()}),
+                                   color, false),
+                sprite.texture, false, clip);
+  }
+}
+
 const GlyphAtlas::Face* UiDrawListBuilder::FaceFor(const Text& text) {
   if (text.font) {
     if (const GlyphAtlas::Face* face = atlas_.FaceFor(text.font)) return face;
-    WarnOnce("font:" + text.font->name, "UI: font '" + text.font->name + "' cannot be read; its texts use the default font");
+    WarnOnce("font:" + text.font->name, "UI: font '" + text.font->name + "' cannot be read (" + text.font->error() +
+                                            "); its texts use the default font");
   }
   if (const GlyphAtlas::Face* face = atlas_.FaceFor(defaultFont_)) return face;
   WarnOnce("default-font", "UI: no readable default font (assets/fonts); texts are not drawn");
@@ -151,17 +193,29 @@ void UiDrawListBuilder::AddText(const Text& text, const Rect& rect, const Matrix
   s.alignment = text.alignment;
   s.lineSpacing = text.lineSpacing;
   s.rect = rect;
+  s.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
   quads_.clear();
   if (!TextLayout::Layout(atlas_, *face, text.text(), s, quads_)) {
     // The second try draws what fits and goes on.
     if (!retrying_) atlasFull_ = true;
     return;
   }
+  Color effectColor = text.effectColor;
+  effectColor.a *= color.a;
+  if (effectColor.a > 0) {
+    for (const Vector2 offset : EffectOffsets(text.effect, text.effectDistance)) AddGlyphs(toScreen, offset, effectColor, clip, out);
+  }
+  AddGlyphs(toScreen, {0, 0}, color, clip, out);
+}
+
+void UiDrawListBuilder::AddGlyphs(const Matrix4& toScreen, Vector2 offset, const Color& color, const UiClip& clip,
+                                  UiDrawList& out) {
   // Whole pixels keep upright glyphs as sharp as they were rasterised.
   const bool upright = std::fabs(toScreen[0][1]) < 1e-4f && std::fabs(toScreen[1][0]) < 1e-4f;
   for (const TextLayout::Quad& q : quads_) {
-    Vector2 c00 = ToScreen(toScreen, q.min), c11 = ToScreen(toScreen, q.max);
-    Vector2 c10 = ToScreen(toScreen, {q.max.x, q.min.y}), c01 = ToScreen(toScreen, {q.min.x, q.max.y});
+    const Vector2 lo = q.min + offset, hi = q.max + offset;
+    Vector2 c00 = ToScreen(toScreen, lo), c11 = ToScreen(toScreen, hi);
+    Vector2 c10 = ToScreen(toScreen, {hi.x, lo.y}), c01 = ToScreen(toScreen, {lo.x, hi.y});
     if (upright) {
       const Vector2 shift = glm::round(c00) - c00;
       c00 += shift;

@@ -1,7 +1,8 @@
 #pragma once
 // Walks the canvases in draw order and turns their graphics into a
-// UiDrawList: images (sprite or plain colour, with their fill and preserved
-// aspect) and texts (glyphs from the atlas), each coloured colour x tint,
+// UiDrawList: images (sprite or plain colour, with their fill, preserved
+// aspect or nine slices) and texts (glyphs from the atlas, with their
+// outline or shadow under them), each coloured colour x tint,
 // children over parents, later siblings over earlier ones, and everything
 // under a RectMask2D clipped to its rectangle. Texts without a font of
 // their own, or whose font cannot be read, use the default font.
@@ -20,6 +21,7 @@
 namespace engine {
 
 class Image;
+class Sprite;
 class Text;
 class Transform;
 
@@ -37,7 +39,11 @@ class UiDrawListBuilder {
  private:
   void Walk(const Transform* t, const Rect& rect, const Matrix4& toScreen, UiClip clip, UiDrawList& out);
   void AddImage(const Image& image, const Rect& rect, const Matrix4& toScreen, const UiClip& clip, UiDrawList& out);
+  void AddSliced(const Image& image, const Sprite& sprite, const Rect& rect, const Matrix4& toScreen, const Color& color,
+                 const UiClip& clip, UiDrawList& out);
   void AddText(const Text& text, const Rect& rect, const Matrix4& toScreen, const UiClip& clip, UiDrawList& out);
+  // The laid-out quads_ once, moved by `offset` (the text's units).
+  void AddGlyphs(const Matrix4& toScreen, Vector2 offset, const Color& color, const UiClip& clip, UiDrawList& out);
   const GlyphAtlas::Face* FaceFor(const Text& text);
   void WarnOnce(const std::string& key, const std::string& message);
 

@@ -109,6 +109,12 @@ void BuildHurdle(GameObject* go, const CoursePiece& p) {
   Draw(go, CourseProps::Hurdle(p.hurdleKind), CourseMaterials::Hurdle());
   const Vector3 size = CourseGeometry::HurdleSize(p.hurdleKind);
   Box(go, size, {0, size.y * 0.5f, 0}, false);
+  if (p.spin != 0) {
+    // A spinner: the collider turns with it, so when to pass it matters.
+    auto* rotator = go->AddComponent<ObjectRotator>();
+    rotator->direction = Vector3(0, 1, 0);
+    rotator->speed = p.spin;
+  }
 }
 
 void BuildNitro(GameObject* go, const CoursePiece& p) {

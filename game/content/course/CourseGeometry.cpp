@@ -170,15 +170,23 @@ bool CourseGeometry::InZone(const CoursePiece& zone, const Vector3& point, float
   return d.x <= half.x && d.y <= half.y && d.z <= half.z;
 }
 
-bool CourseGeometry::InHurdle(const CoursePiece& hurdle, const Vector3& point, float margin) {
+Vector3 CourseGeometry::HurdleFootprint(const CoursePiece& hurdle) {
   const Vector3 size = HurdleSize(hurdle.hurdleKind);
+  if (hurdle.spin == 0) return size;
+  // A spinner sweeps the disc its corners draw: the square round it.
+  const float reach = std::sqrt(size.x * size.x + size.z * size.z);
+  return {reach, size.y, reach};
+}
+
+bool CourseGeometry::InHurdle(const CoursePiece& hurdle, const Vector3& point, float margin) {
+  const Vector3 size = HurdleFootprint(hurdle);
   const Vector3 local = hurdle.ToLocal(point);
   return std::fabs(local.x) <= size.x * 0.5f + margin && std::fabs(local.z) <= size.z * 0.5f + margin &&
          local.y >= -margin && local.y <= size.y + margin;
 }
 
 float CourseGeometry::HurdleDistance(const CoursePiece& hurdle, float x, float z) {
-  const Vector3 size = HurdleSize(hurdle.hurdleKind);
+  const Vector3 size = HurdleFootprint(hurdle);
   const Vector3 local = hurdle.ToLocal({x, hurdle.position.y, z});
   const float dx = std::max(std::fabs(local.x) - size.x * 0.5f, 0.0f);
   const float dz = std::max(std::fabs(local.z) - size.z * 0.5f, 0.0f);
@@ -211,7 +219,7 @@ engine::Bounds CourseGeometry::Extent(const CoursePiece& p) {
                                        (i & 4 ? 0.5f : -0.5f) * p.size.z});
       break;
     case CoursePieceType::Hurdle: {
-      const Vector3 s = HurdleSize(p.hurdleKind);
+      const Vector3 s = HurdleFootprint(p);
       for (int i = 0; i < 8; ++i) add({(i & 1 ? 0.5f : -0.5f) * s.x, i & 2 ? s.y : 0.0f, (i & 4 ? 0.5f : -0.5f) * s.z});
       break;
     }

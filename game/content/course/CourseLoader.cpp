@@ -138,9 +138,10 @@ void ReadPiece(CatalogueEntry& entry, CoursePiece& p) {
       CourseFields::Size(entry, "size", p.size, 2 * kReach);
       break;
     case CoursePieceType::Hurdle:
-      entry.Fields({"type", "position", "rotation", "kind"})
+      entry.Fields({"type", "position", "rotation", "kind", "spin"})
           .Enum("kind", p.hurdleKind,
                 {{"barrier", HurdleKind::Barrier}, {"cone", HurdleKind::Cone}, {"crate", HurdleKind::Crate}});
+      CourseFields::OptionalFloat(entry, "spin", p.spin, Between(-20, 20));
       break;
     case CoursePieceType::Nitro:
       entry.Fields({"type", "position", "rotation"});

@@ -44,6 +44,7 @@ struct CoursePiece {
   float spacing = 0;  // between coins, along +Z
   float arc = 0;      // coins: height of the arch over the line
   float scale = 1;    // decoration
+  float spin = 0;     // hurdle: degrees a frame it turns about its own up (0: it stands still)
 
   engine::Quaternion Rotation() const { return engine::EulerDegrees(rotation); }
   // Course space from the piece's own.

@@ -424,7 +424,7 @@ class Checker {
       for (int j = 0; j < survey_.count(); ++j) {
         const CoursePiece& other = survey_.piece(j);
         if (other.type != CoursePieceType::Hurdle || !survey_.Near(j, hurdle.position.x, hurdle.position.z, 8)) continue;
-        const Vector3 half = CourseGeometry::HurdleSize(other.hurdleKind) * 0.5f;
+        const Vector3 half = CourseGeometry::HurdleFootprint(other) * 0.5f;
         float lo = 1e9f, hi = -1e9f, alongLo = 1e9f, alongHi = -1e9f;
         for (int c = 0; c < 4; ++c) {
           const Vector3 corner = other.ToCourse({c & 1 ? half.x : -half.x, 0, c & 2 ? half.z : -half.z});

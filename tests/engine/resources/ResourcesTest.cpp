@@ -295,3 +295,139 @@ TEST_F(ResourcesTest, ThreadsAskingForOnePathShareOneAsset) {
   ASSERT_TRUE(got[0]);
   for (const auto& t : got) EXPECT_EQ(t, got[0]);
 }
+
+namespace {
+
+// The byte offset of a table's record in a font's table directory.
+size_t TableRecord(const std::vector<uint8_t>& font, const char* tag) {
+  const size_t tables = static_cast<size_t>(font[4]) << 8 | font[5];
+  for (size_t i = 0; i < tables; ++i) {
+    if (std::equal(tag, tag + 4, font.begin() + static_cast<std::ptrdiff_t>(12 + 16 * i))) return 12 + 16 * i;
+  }
+  return 0;
+}
+
+void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (24 - 8 * k));
+}
+
+}  // namespace
+
+// The start-up check on shipped assets, one damaged file per case (made
+// from the game's own font and pictures): each gives one line naming the
+// file from the asset root and what is wrong.
+TEST_F(ResourcesTest, TheStartUpCheckNamesEveryPictureFontAndSheetThatCannotBeUsed) {
+  const fs::path shipped = NITRO_SOURCE_ASSETS;
+  const std::vector<uint8_t> font = ReadBytes(shipped / "fonts/DejaVuSans.ttf");
+  const std::vector<uint8_t> png = ReadBytes(shipped / "ui/coin.png");
+  ASSERT_GT(font.size(), 10000u);
+  ASSERT_GT(png.size(), 1000u);
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<std::vector<uint8_t>()> bytes;
+    const char* problem;  // the line, from its start
+  };
+  const Case cases[] = {
+      {"a font cut short", "fonts/cut.ttf", [&] { return std::vector<uint8_t>(font.begin(), font.begin() + 4000); },
+       "fonts/cut.ttf: "},
+      {"a font whose glyph table points past the end", "fonts/moved.ttf",
+       [&] {
+         auto b = font;
+         PutBe32(b, TableRecord(b, "glyf") + 8, static_cast<uint32_t>(b.size() - 16));
+         return b;
+       },
+       "fonts/moved.ttf: "},
+      {"a font whose header table points past the end", "fonts/nohead.ttf",
+       [&] {
+         auto b = font;
+         PutBe32(b, TableRecord(b, "head") + 8, static_cast<uint32_t>(b.size() + 4096));
+         return b;
+       },
+       "fonts/nohead.ttf: "},
+      {"words named .otf", "fonts/words.otf",
+       [] { return std::vector<uint8_t>(64, 'x'); }, "fonts/words.otf: not a readable font ("},
+      {"an empty font", "fonts/empty.ttf", [] { return std::vector<uint8_t>(); }, "fonts/empty.ttf: the file is empty"},
+      {"a picture cut in half", "ui/cut.png",
+       [&] { return std::vector<uint8_t>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)); },
+       "ui/cut.png: not a readable PNG ("},
+      {"words named .png", "Avatars-assets/9.png", [] { return std::vector<uint8_t>(40, 'x'); },
+       "Avatars-assets/9.png: not a readable PNG ("},
+      {"an empty picture", "ui/empty.png", [] { return std::vector<uint8_t>(); }, "ui/empty.png: the file is empty"},
+      {"a picture whose header claims 9000 pixels a side", "ui/huge.png",
+       [&] {
+         auto b = png;
+         PutBe32(b, 16, 9000);
+         PutBe32(b, 20, 9000);
+         return b;
+       },
+       "ui/huge.png: the picture is 9000x9000 pixels, more than 8192 a side"},
+      {"a sheet that is no JSON", "ui/sprites.json", [] { return std::vector<uint8_t>{'{', '"'}; },
+       "ui/sprites.json: not valid JSON: "},
+      {"a border wider than its picture", "ui/sprites.json",
+       [] {
+         const std::string s = R"({"coin": {"border": [100, 0, 100, 0]}})";
+         return std::vector<uint8_t>(s.begin(), s.end());
+       },
+       "ui/sprites.json: \"coin\": border [100, 0, 100, 0] does not fit the 128x128 picture"},
+      {"a border of three numbers", "ui/sprites.json",
+       [] {
+         const std::string s = R"({"coin": {"border": [1, 2, 3]}})";
+         return std::vector<uint8_t>(s.begin(), s.end());
+       },
+       "ui/sprites.json: \"coin\": border must be 4 numbers (left, bottom, right, top)"},
+      {"an unknown field", "ui/sprites.json",
+       [] {
+         const std::string s = R"({"coin": {"border": [1, 2, 3, 4], "pivot": [0, 0]}})";
+         return std::vector<uint8_t>(s.begin(), s.end());
+       },
+       "ui/sprites.json: \"coin\": unknown field \"pivot\""},
+      {"a sprite without a picture", "ui/sprites.json",
+       [] {
+         const std::string s = R"({"button": {"border": [4, 4, 4, 4]}})";
+         return std::vector<uint8_t>(s.begin(), s.end());
+       },
+       "ui/sprites.json: \"button\": there is no picture ui/button.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+    fs::create_directories(root_);
+    Write("ui/coin.png", png);  // a good picture beside the broken file
+    Write("fonts/good.ttf", font);
+    Write(c.file, c.bytes());
+    const std::vector<std::string> problems = Resources::CheckAssets(root_, {"fonts/good"});
+    ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0]);
+    EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+    EXPECT_GT(problems[0].size(), std::string(c.file).size() + 4) << "a reason follows the file's name";
+  }
+  // A font the game needs and does not ship; a clean tree has nothing to say.
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+  Write("fonts/good.ttf", font);
+  EXPECT_EQ(Resources::CheckAssets(root_, {"fonts/good", "fonts/Title"}),
+            std::vector<std::string>{"fonts/Title.ttf: the font is missing (looked for .ttf and .otf)"});
+  EXPECT_TRUE(Resources::CheckAssets(root_, {"fonts/good"}).empty());
+  EXPECT_TRUE(Resources::CheckAssets(shipped, {"fonts/DejaVuSans", "fonts/LeagueSpartan-Bold"}).empty());
+}
+
+TEST_F(ResourcesTest, SpritesTakeTheirBorderFromTheSheetOfTheirFolder) {
+  WritePng(root_ / "ui/panel.png");
+  WritePng(root_ / "ui/plain.png");
+  WritePng(root_ / "ui/wide.png");
+  Write("ui/sprites.json", R"({"panel": {"border": [1, 0, 0.5, 1]}, "wide": {"border": [2, 0, 2, 0]}})");
+  WritePng(root_ / "other/panel.png");
+  EXPECT_EQ(Resources::LoadSprite("ui/panel")->border, Vector4(1, 0, 0.5f, 1));
+  EXPECT_EQ(Resources::LoadSprite("ui/plain")->border, Vector4(0));
+  EXPECT_EQ(Resources::LoadSprite("other/panel")->border, Vector4(0));  // another folder, no sheet
+  // A border that does not fit its picture slices nothing and says so once.
+  EXPECT_EQ(Resources::LoadSprite("ui/wide")->border, Vector4(0));
+  EXPECT_EQ(LinesMentioning("sprite \"ui/wide\": border [2, 0, 2, 0] does not fit the 2x2 picture"), 1);
+  // A broken sheet: the pictures still load, unsliced, with one line.
+  Resources::SetRoot(root_);
+  Write("ui/sprites.json", "[1, 2");
+  EXPECT_EQ(Resources::LoadSprite("ui/panel")->border, Vector4(0));
+  EXPECT_NE(Resources::LoadSprite("ui/plain"), nullptr);
+  EXPECT_EQ(LinesMentioning("sprites.json: not valid JSON"), 1);
+}

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "UiTest.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -117,3 +118,58 @@ TEST(UiEvent, ListenersChangedDuringAnInvocationTakeEffectNextTime) {
 }
 
 }  // namespace
+
+// In a paused game (time scale 0): the press shrinks the button and tints
+// it, the release springs it back past its size and settles, in real time.
+TEST_F(UiButtonTest, APressedButtonScalesAndTintsAndSpringsBackInRealTime) {
+  button->pressedScale = 0.9f;
+  button->transform()->localScale(Vector3(2, 2, 1));  // its own scale, which the press is relative to
+  Time::timeScale(0);
+  Input::SimulateTouch(1, Centre(), TouchPhase::Began);
+  Frames(8);  // past the press and the tint's fade
+  EXPECT_NEAR(button->transform()->localScale().x, 1.8f, 1e-4f);
+  EXPECT_NEAR(button->transform()->localScale().z, 0.9f, 1e-4f);
+  EXPECT_EQ(image->tint(), button->colors.pressedColor);
+  Input::SimulateTouch(1, Centre(), TouchPhase::Ended);
+  float largest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    largest = std::max(largest, button->transform()->localScale().x);
+  }
+  EXPECT_GT(largest, 2.0f);  // the overshoot
+  EXPECT_LT(largest, 2.2f);
+  EXPECT_FLOAT_EQ(button->transform()->localScale().x, 2.0f);
+  EXPECT_EQ(image->tint(), button->colors.normalColor);
+  EXPECT_THAT(j.lines, ElementsAre("down", "up", "click"));
+  // Hidden while held, it comes back at its own size.
+  Down(Centre());
+  Frames(5);
+  button->gameObject()->SetActive(false);
+  EXPECT_FLOAT_EQ(button->transform()->localScale().x, 2.0f);
+}
+
+TEST_F(UiButtonTest, AScaleOfOneLeavesTheTransformAlone) {
+  button->transform()->localScale(Vector3(1.5f, 1.5f, 1.5f));
+  Down(Centre());
+  Frames(10);
+  // Something else (a pulse tween) may own the scale: the press does not touch it.
+  button->transform()->localScale(Vector3(1.7f, 1.7f, 1.7f));
+  Up(Centre());
+  Frames(20);
+  EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.7f);
+}
+
+TEST_F(UiButtonTest, AFingerNearTheEdgeOfAShrunkButtonStillClicksIt) {
+  button->pressedScale = 0.9f;
+  const Vector2 nearEdge = Centre({147, 0});  // the button spans -150..150; shrunk, -135..135
+  Down(nearEdge);
+  Frames(10);
+  ASSERT_NEAR(button->transform()->localScale().x, 0.9f, 1e-4f);
+  Up(nearEdge);
+  EXPECT_THAT(j.lines, ElementsAre("down", "up", "click"));
+  Frames(20);
+  EXPECT_FLOAT_EQ(image->hitScale(), 1.0f);
+  j.Clear();
+  Tap(Centre({160, 0}));  // past its edge at its own size: nothing
+  EXPECT_THAT(j.lines, IsEmpty());
+}

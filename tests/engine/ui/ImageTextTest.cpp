@@ -65,6 +65,59 @@ TEST(UiImage, FillPolygonsCoverTheFilledShareFromTheirOrigin) {
 
 class UiImageTest : public UiTest {};
 
+// A 128x128 sprite with a 48-pixel border all round but 56 at the bottom
+// (a button's lip), sliced into rectangles of three sizes.
+TEST(UiImage, NineSlicesKeepTheCornersAndStretchOnlyTheEdgesAndMiddle) {
+  const Vector2 sprite(128, 128);
+  const Vector4 border(48, 56, 48, 48);
+  struct Case {
+    const char* what;
+    Rect rect;
+    float multiplier;
+    // Expected column and row edges, left to right and bottom to top.
+    std::vector<float> xs, ys;
+  } cases[] = {
+      {"wider and taller than the sprite", Rect(10, 20, 600, 300), 1, {10, 58, 562, 610}, {20, 76, 272, 320}},
+      {"the sprite's own size", Rect(0, 0, 128, 128), 1, {0, 48, 80, 128}, {0, 56, 80, 128}},
+      {"smaller than its borders: they shrink in proportion", Rect(0, 0, 48, 52), 1, {0, 24, 24, 48}, {0, 28, 28, 52}},
+      {"drawn at half size by the multiplier", Rect(0, 0, 300, 100), 2, {0, 24, 276, 300}, {0, 28, 76, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Image::Slice> slices = Image::SlicedQuads(c.rect, sprite, border, c.multiplier, true);
+    // Rows and columns of zero size are left out.
+    std::vector<Rect> expected;
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        const float w = c.xs[col + 1] - c.xs[col], h = c.ys[row + 1] - c.ys[row];
+        if (w > 0 && h > 0) expected.emplace_back(c.xs[col], c.ys[row], w, h);
+      }
+    }
+    ASSERT_EQ(slices.size(), expected.size());
+    float area = 0;
+    for (size_t i = 0; i < slices.size(); ++i) {
+      EXPECT_NEAR(slices[i].position.x, expected[i].x, 1e-3f) << i;
+      EXPECT_NEAR(slices[i].position.y, expected[i].y, 1e-3f) << i;
+      EXPECT_NEAR(slices[i].position.width, expected[i].width, 1e-3f) << i;
+      EXPECT_NEAR(slices[i].position.height, expected[i].height, 1e-3f) << i;
+      area += slices[i].position.width * slices[i].position.height;
+    }
+    EXPECT_NEAR(area, c.rect.width * c.rect.height, 0.5f);  // covered once, no gaps or overlaps
+    // The corners always show the sprite's whole corners.
+    EXPECT_EQ(slices.front().source, Rect(0, 0, 48, 56));
+    EXPECT_EQ(slices.back().source, Rect(80, 80, 48, 48));
+  }
+  // A frame without its middle; no border is one piece, the whole sprite.
+  EXPECT_EQ(Image::SlicedQuads(Rect(0, 0, 600, 300), sprite, border, 1, false).size(), 8u);
+  const auto whole = Image::SlicedQuads(Rect(0, 0, 600, 300), sprite, Vector4(0), 1, true);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(whole[0].source, Rect(0, 0, 128, 128));
+  // Nothing to cover, or a border past the sprite, stays sane.
+  EXPECT_TRUE(Image::SlicedQuads(Rect(0, 0, 0, 50), sprite, border, 1, true).empty());
+  const auto clamped = Image::SlicedQuads(Rect(0, 0, 400, 400), sprite, Vector4(200, 0, 200, 0), 1, true);
+  for (const Image::Slice& slice : clamped) EXPECT_LE(slice.source.xMax(), 128);
+}
+
 TEST_F(UiImageTest, FillAmountStaysWithinZeroAndOne) {
   Canvas* canvas = MakeCanvas();
   auto* image = Element("Gauge", canvas->transform(), {0, 0}, {200, 20})->gameObject()->GetComponent<Image>();
@@ -105,6 +158,10 @@ TEST(UiText, Utf8DecodesAndMarksDamagedBytes) {
   EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::u32string{bad}));                 // overlong '/'
   EXPECT_EQ(DecodeUtf8("\xED\xA0\x80x"), (std::u32string{bad, U'x'}));      // a surrogate
   EXPECT_EQ(DecodeUtf8("\xFFz"), (std::u32string{bad, U'z'}));              // no such lead byte
+  // Encoding round-trips every length, and refuses what is no character.
+  for (const char32_t c : {U'A', U'\u00E9', U'\uF4CE', U'\U0001F697'}) EXPECT_EQ(DecodeUtf8(EncodeUtf8(c)), std::u32string(1, c));
+  EXPECT_EQ(EncodeUtf8(0xD800), EncodeUtf8(bad));
+  EXPECT_EQ(EncodeUtf8(0x110000), EncodeUtf8(bad));
 }
 
 class UiTextTest : public UiTest {

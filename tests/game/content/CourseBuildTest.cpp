@@ -80,6 +80,14 @@ TEST_P(CourseBuildTest, HasTheMarkersZonesAndCollidersTheRunNeeds) {
     ASSERT_NE(h->GetComponent<engine::MeshRenderer>(), nullptr);  // the material a hit turns red
   }
   EXPECT_EQ(Tagged(root, "Hurdle").size(), count(CoursePieceType::Hurdle));
+  // Spinners turn, collider and all, by their spin a frame.
+  std::vector<std::pair<GameObject*, engine::Quaternion>> spinners;
+  for (GameObject* h : Tagged(root, "Hurdle")) {
+    if (h->GetComponent<ObjectRotator>()) spinners.emplace_back(h, h->transform()->rotation());
+  }
+  EXPECT_EQ(spinners.size(), static_cast<size_t>(std::count_if(data->pieces.begin(), data->pieces.end(), [](const CoursePiece& p) {
+              return p.type == CoursePieceType::Hurdle && p.spin != 0;
+            })));
   size_t coins = 0;
   for (const CoursePiece& p : data->pieces) coins += p.type == CoursePieceType::Coins ? static_cast<size_t>(p.count) : 0;
   const auto coinObjects = Tagged(root, "Coin");
@@ -96,13 +104,16 @@ TEST_P(CourseBuildTest, HasTheMarkersZonesAndCollidersTheRunNeeds) {
 
   // The wheels find road under the start and under every waypoint on the ground.
   Frames(2);
+  for (const auto& [h, before] : spinners) {
+    EXPECT_LT(std::fabs(glm::dot(h->transform()->rotation(), before)), 0.99999f) << "a spinner stood still";
+  }
   engine::RaycastHit hit;
   const engine::Vector3 start = data->start.position;
   ASSERT_TRUE(engine::Physics::Raycast(start + engine::Vector3(0, 2, 0), {0, -1, 0}, hit, 5));
   EXPECT_NEAR(hit.point.y, start.y, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, CourseBuildTest, ::testing::Values("easy_01", "easy_30", "hard_10", "free_05"));
+INSTANTIATE_TEST_SUITE_P(Shipped, CourseBuildTest, ::testing::Values("easy_01", "easy_30", "hard_04", "hard_10", "free_05"));
 
 TEST(CourseCatalogueTest, RegistersEveryCourseOfTheLevelsAsAnInactivePrefab) {
   engine::World world;
@@ -124,7 +135,7 @@ TEST(CourseCatalogueTest, ABoosterSpeedTooLowForAStuntIsNamed) {
   GameCatalogue levels;
   std::string error;
   ASSERT_TRUE(GameCatalogue::LoadLevels(kAssets / "catalogue" / "levels.json", levels, error)) << error;
-  auto slow = std::make_shared<Level>(*levels.easyLevels[0]);
+  auto slow = std::make_shared<Level>(*levels.easyLevels[1]);  // easy_02, the first with a jump
   slow->boostSpeed = 12;
   LevelsList easy;
   easy.Add(slow);
@@ -132,7 +143,7 @@ TEST(CourseCatalogueTest, ABoosterSpeedTooLowForAStuntIsNamed) {
   std::vector<std::shared_ptr<const CourseData>> courses;
   EXPECT_TRUE(CourseCatalogue::Load(kAssets, levels, courses, error)) << error;
   EXPECT_FALSE(CourseCatalogue::Load(kAssets, levels, courses, error, /*drivable=*/true));
-  EXPECT_EQ(error.rfind("easy_01.json: pieces entry", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("easy_02.json: pieces entry", 0), 0u) << error;
   EXPECT_NE(error.find("at the booster speed 12 of the level that plays it"), std::string::npos) << error;
 }
 

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"tight_curve", "pieces entry 1 \"road\": radius must be more than half the width (6), got 5"},
         BrokenCase{"no_coins", "pieces entry 1 \"coins\": count must be >= 1, got 0"},
         BrokenCase{"fog_backwards", "theme fog: end must be beyond start"},
-        BrokenCase{"steep_slope", "pieces entry 0 \"road\": rise 150 over length 200 is steeper than a car climbs"}),
+        BrokenCase{"steep_slope", "pieces entry 0 \"road\": rise 150 over length 200 is steeper than a car climbs"},
+        BrokenCase{"fast_spinner", "pieces entry 4 \"hurdle\": spin must be"}),
     [](const auto& info) { return std::string(info.param.file); });
 
 // JSON text cannot hold NaN, but a document made in code can.

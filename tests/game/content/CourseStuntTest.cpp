@@ -107,7 +107,7 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CourseStuntTest,
-                         ::testing::Values(StuntCase{"easy_01", false, 0}, StuntCase{"hard_10", true, 9}),
+                         ::testing::Values(StuntCase{"easy_02", false, 1}, StuntCase{"hard_10", true, 9}),
                          [](const auto& info) { return std::string(info.param.course); });
 
 }  // namespace

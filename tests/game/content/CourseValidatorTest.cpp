@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "game/content/course/CourseGeometry.h"
@@ -55,9 +58,12 @@ TEST(CourseValidatorTest, EveryShippedCourseLoadsAndIsDrivableAtItsBoosterSpeed)
       const auto problems = CourseValidator::Check(course, level->boostSpeed);
       EXPECT_TRUE(problems.empty()) << Joined(problems);
       EXPECT_EQ(Count(course, CoursePieceType::Finish), 1);
-      EXPECT_GE(Count(course, CoursePieceType::Booster), 1);
       EXPECT_GE(Count(course, CoursePieceType::Coins), 1);
-      EXPECT_GE(Count(course, CoursePieceType::Nitro), 1);
+      // Easy 1 to 5 teach one idea each; from then on every course mixes them.
+      if (level->type != LevelType::EASY || ladder->IndexOf(level.get()) >= 5) {
+        EXPECT_GE(Count(course, CoursePieceType::Booster), 1);
+        EXPECT_GE(Count(course, CoursePieceType::Nitro), 1);
+      }
       if (level->type == LevelType::FREE) {
         EXPECT_GE(Count(course, CoursePieceType::FreeTrigger), 2);
       } else {
@@ -67,6 +73,45 @@ TEST(CourseValidatorTest, EveryShippedCourseLoadsAndIsDrivableAtItsBoosterSpeed)
     }
   }
   EXPECT_EQ(checked, 45);
+}
+
+// A player never meets the same course twice: no two have the same pieces in
+// the same order (scenery aside), and Easy 1 to 5 each bring what the ones
+// before them had not.
+TEST(CourseValidatorTest, NoTwoCoursesAreAlikeAndTheFirstFiveEachBringAnIdea) {
+  const GameCatalogue levels = ShippedLevels();
+  std::map<std::vector<std::string>, std::string> seen;
+  std::vector<std::set<std::string>> firstFive;
+  for (const LevelsList* ladder : {&levels.easyLevels, &levels.hardLevels, &levels.freeLevels}) {
+    for (const LevelRef& level : *ladder) {
+      CourseData course;
+      std::string error;
+      ASSERT_TRUE(CourseLoader::Load(kAssets / "courses", level->levelTemplate, course, error)) << error;
+      std::vector<std::string> kinds;
+      std::set<std::string> ideas;
+      for (const CoursePiece& p : course.pieces) {
+        if (p.type == CoursePieceType::Decoration) continue;
+        std::string kind(CoursePiece::Name(p.type));
+        if (p.type == CoursePieceType::Road) {
+          kind += std::string(" ") + std::string(CoursePiece::Name(p.shape));
+          if (p.width < 9) kind = "narrow road";
+        }
+        kinds.push_back(kind);
+        ideas.insert(kind);
+      }
+      const auto [at, fresh] = seen.emplace(kinds, level->levelTemplate);
+      EXPECT_TRUE(fresh) << level->levelTemplate << " has the same pieces as " << at->second;
+      if (ladder == &levels.easyLevels && firstFive.size() < 5) firstFive.push_back(ideas);
+    }
+  }
+  ASSERT_EQ(firstFive.size(), 5u);
+  std::set<std::string> met;
+  for (size_t i = 0; i < firstFive.size(); ++i) {
+    std::vector<std::string> added;
+    std::set_difference(firstFive[i].begin(), firstFive[i].end(), met.begin(), met.end(), std::back_inserter(added));
+    EXPECT_FALSE(added.empty()) << "Easy " << i + 1 << " brings nothing new";
+    met.insert(firstFive[i].begin(), firstFive[i].end());
+  }
 }
 
 // Longer, more daring and more crowded further up each ladder.
@@ -129,6 +174,30 @@ TEST(CourseValidatorTest, TheStuntFliesFromTheLipOntoTheLanding) {
   EXPECT_LT(f.speed, 28.0f);         // it lost a little on the ramp
   EXPECT_GT(f.seconds, 0.6f);
   EXPECT_LE(f.normalSpeed, CourseValidator::kMaxLandingSpeed);
+}
+
+// A spinning barrier is judged by the whole disc it sweeps: beside the line
+// it is clear standing along the road, and too close once it turns.
+TEST(CourseValidatorTest, ASpinnerKeepsItsWholeSweepOffTheLine) {
+  for (float spin : {0.0f, 3.0f}) {
+    SCOPED_TRACE(spin);
+    CourseData course = Fixture("tiny");
+    CoursePiece barrier;
+    barrier.type = CoursePieceType::Hurdle;
+    barrier.hurdleKind = HurdleKind::Barrier;
+    barrier.position = {2.5f, 0.05f, 75};
+    barrier.rotation = {0, 90, 0};
+    barrier.spin = spin;
+    course.pieces.push_back(barrier);
+    const auto problems = CourseValidator::Check(course, 28);
+    if (spin == 0) {
+      EXPECT_TRUE(problems.empty()) << Joined(problems);
+    } else {
+      ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+      EXPECT_NE(problems[0].find("the line passes 1.0 m from pieces entry 4 \"hurdle\""), std::string::npos)
+          << problems[0];
+    }
+  }
 }
 
 struct FaultCase {

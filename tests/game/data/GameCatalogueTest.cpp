@@ -30,11 +30,18 @@ TEST(GameCatalogueTest, TheShippedCatalogueLoads) {
   EXPECT_EQ(c.hardLevels.Count(), 10);
   EXPECT_EQ(c.freeLevels.Count(), 5);
   for (const LevelsList* list : {&c.easyLevels, &c.hardLevels}) {
-    // Later levels are longer and faster, never the other way round.
+    // Later levels are faster, never the other way round; and longer on the
+    // whole (each course's own mix of ideas sets its length).
+    float first = 0, last = 0;
+    const int third = list->Count() / 3;
     for (int i = 1; i < list->Count(); ++i) {
-      EXPECT_GT((*list)[i]->starsTime, (*list)[i - 1]->starsTime) << (*list)[i]->levelTemplate;
       EXPECT_GE((*list)[i]->boostSpeed, (*list)[i - 1]->boostSpeed) << (*list)[i]->levelTemplate;
     }
+    for (int i = 0; i < third; ++i) {
+      first += (*list)[i]->starsTime;
+      last += (*list)[list->Count() - 1 - i]->starsTime;
+    }
+    EXPECT_GT(last, first * 1.5f);
   }
   EXPECT_EQ(c.easyLevels[0]->levelTemplate, "easy_01");
   EXPECT_EQ(c.easyLevels[0]->type, LevelType::EASY);

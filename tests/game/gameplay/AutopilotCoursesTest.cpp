@@ -1,27 +1,27 @@
-// Every Easy and Hard course, with the game's real content, is driven to its
-// finish by the autopilot on the first vehicle, without a failure, and fast
-// enough for three stars: the catalogue's target times are the autopilot's.
-// The levels come in groups of five, one test case each, so ctest spreads
-// them over the cores and each process reads the content only once.
+// Every course, with the game's real content, driven to its finish without a
+// failure: by the autopilot on the first vehicle fast enough for three stars
+// (Easy and Hard), and by the human-pace driver in the time its star time is
+// made of (every list, free courses too: the catalogue's star times are
+// that driver's). The levels come in groups of five, one test case each, so
+// ctest spreads them over the cores and each process reads the content only
+// once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "GameWorld.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/ads/AdSimulator.h"
-#include "engine/render/Camera.h"
-#include "engine/store/PlayerPrefs.h"
-#include "game/content/GameContent.h"
-#include "game/content/GamePlayScene.h"
-#include "game/data/AppDataManager.h"
+#include "game/content/CourseTimer.h"
 #include "game/data/GameCatalogue.h"
 #include "game/data/LevelsManager.h"
-#include "game/gameplay/Autopilot.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarController.h"
+#include "game/gameplay/Booster.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/VehicleController.h"
 
 using namespace engine;
 using namespace game;
@@ -32,7 +32,7 @@ constexpr int kGroupSize = 5;
 
 struct CourseGroup {
   LevelType type = LevelType::EASY;
-  int first = 0;  // position of the first level in its ladder
+  int first = 0;  // position of the first level in its list
   std::vector<std::string> names;
 };
 
@@ -40,93 +40,113 @@ void PrintTo(const CourseGroup& g, std::ostream* out) {
   *out << (g.names.empty() ? "none" : g.names.front() + " to " + g.names.back());
 }
 
-std::vector<CourseGroup> EasyAndHardLevels() {
+std::vector<CourseGroup> Levels(bool withFree) {
   GameCatalogue catalogue;
   std::string error;
   if (!GameCatalogue::LoadLevels(std::string(NITRO_SOURCE_ASSETS) + "/catalogue/levels.json", catalogue, error)) {
     return {CourseGroup{LevelType::EASY, -1, {"unreadable_catalogue"}}};
   }
   std::vector<CourseGroup> out;
-  for (auto [type, ladder] : {std::pair{LevelType::EASY, &catalogue.easyLevels},
-                              std::pair{LevelType::HARD, &catalogue.hardLevels}}) {
-    for (int i = 0; i < ladder->Count(); ++i) {
+  std::vector<std::pair<LevelType, const LevelsList*>> lists{{LevelType::EASY, &catalogue.easyLevels},
+                                                              {LevelType::HARD, &catalogue.hardLevels}};
+  if (withFree) lists.emplace_back(LevelType::FREE, &catalogue.freeLevels);
+  for (auto [type, list] : lists) {
+    for (int i = 0; i < list->Count(); ++i) {
       if (i % kGroupSize == 0) out.push_back({type, i, {}});
-      out.back().names.push_back((*ladder)[i]->levelTemplate);
+      out.back().names.push_back((*list)[i]->levelTemplate);
     }
   }
   return out;
 }
 
-class AutopilotCoursesTest : public GameWorldTest, public ::testing::WithParamInterface<CourseGroup> {
+std::string GroupName(const ::testing::TestParamInfo<CourseGroup>& info) {
+  const CourseGroup& g = info.param;
+  return g.names.front() + (g.names.size() > 1 ? "_to_" + g.names.back() : "");
+}
+
+class CourseDriveTest : public GameWorldTest {
  protected:
-  AutopilotCoursesTest() {
-    // One fixed step a frame: the driving is the same, the frame's other
-    // passes run a little less often than at the game's 60 a second.
-    world.headlessFrameTime(0.02);
-    AdSimulationSettings ads = AdSimulationSettings::ForMode(AdSimulationSettings::Mode::Off);
-    ads.clock = AdClock::Synchronous;
-    world.Subsystem<AdSimulator>().Configure(ads);
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(CourseTimer::Prepare(world, NITRO_SOURCE_ASSETS, error)) << error;
   }
-
-  // One run of `level`, from a fresh gameplay scene to the finish.
-  void Drive(const LevelRef& level, LevelType type) {
-    const std::string& name = level->levelTemplate;
-    LevelsManager::Instance()->currentSelectedLevel = level;
-    AppDataManager::Instance()->currentGameMode = type;
-    world.LoadScene(GamePlayScene::kName);
-    Frames(2);  // loaded at the end of the first, set up in the second
-    // A revive would replace the run: the reference then reads as none.
-    const Ref<GameManager> run(GameManager::Instance());
-    ASSERT_TRUE(run);
-    ASSERT_NE(run->vehicle.Get(), nullptr) << name << ": no vehicle in the run";
-    // Nobody looks: drawing the frames would cost most of the test's time.
-    for (Camera* camera : FindObjectsOfType<Camera>(true)) camera->enabled(false);
-
-    const int limit = static_cast<int>((level->starsTime * 2 + 60) / 0.02f);
-    int frames = 0;
-    while (frames < limit && run && !run->isLevelComplete && !run->isPaused) {
-      Frames(1);
-      ++frames;
+  static const LevelsList& List(LevelType type) {
+    const LevelsManager* levels = LevelsManager::Instance();
+    return type == LevelType::EASY ? levels->easyLevels : type == LevelType::HARD ? levels->hardLevels : levels->freeLevels;
+  }
+  // Drives each level of `group` at `pace`; `check` looks at a finished run.
+  void DriveGroup(const CourseGroup& group, Autopilot::Pace pace, const char* who,
+                  const std::function<void(const LevelRef&, const CourseTimer::Result&)>& check) {
+    ASSERT_GE(group.first, 0) << "assets/catalogue/levels.json cannot be read";
+    for (int i = 0; i < static_cast<int>(group.names.size()); ++i) {
+      const LevelRef level = List(group.type)[group.first + i];
+      const CourseTimer::Result run = CourseTimer::Drive(world, level, group.type, pace);
+      std::printf("%s: %s (target %.0f s)\n", who, run.Describe(level->levelTemplate).c_str(), level->starsTime);
+      ASSERT_TRUE(run.finished) << run.Describe(level->levelTemplate);
+      check(level, run);
     }
-    ASSERT_TRUE(run) << name << ": the run was replaced by another";
-    const Vector3 at = run->vehicle->transform()->position();
-    const std::string where = " after " + std::to_string(frames / 50) + " s at (" + std::to_string(at.x) + ", " +
-                              std::to_string(at.y) + ", " + std::to_string(at.z) + ")";
-    ASSERT_FALSE(run->isPaused) << name << ": failed" << where;
-    ASSERT_TRUE(run->isLevelComplete) << name << ": not finished" << where;
-    std::printf("autopilot: %s finished with the clock at %.0f s (target %.0f s)\n", name.c_str(), run->timer,
-                level->starsTime);
-    EXPECT_EQ(run->AchievedStars(), 3) << name << ": the clock read " << run->timer << " s against a target of "
-                                       << level->starsTime << " s";
   }
 };
 
+class AutopilotCoursesTest : public CourseDriveTest, public ::testing::WithParamInterface<CourseGroup> {};
+
 TEST_P(AutopilotCoursesTest, FinishWithThreeStars) {
-  const CourseGroup& group = GetParam();
-  ASSERT_GE(group.first, 0) << "assets/catalogue/levels.json cannot be read";
-  std::string error;
-  ASSERT_TRUE(GameContent::Register(NITRO_SOURCE_ASSETS, error)) << error;
-  // Sound and music off, as a player may have them: nobody listens either.
-  PlayerPrefs::SetFloat("SOUND_VOLUME", 0);
-  PlayerPrefs::SetFloat("MUSIC_VOLUME", 0);
-  world.LoadScene(GameContent::kFirstScene);
-  world.FlushSceneLoad();
-  Frames(1);
-  LevelsManager* levels = LevelsManager::Instance();
-  ASSERT_NE(levels, nullptr);
-  Autopilot::Engage(true);
-  const LevelsList& ladder = group.type == LevelType::EASY ? levels->easyLevels : levels->hardLevels;
-  for (int i = 0; i < static_cast<int>(group.names.size()); ++i) {
-    const LevelRef level = ladder[group.first + i];
-    ASSERT_NE(level, nullptr);
-    Drive(level, group.type);
+  DriveGroup(GetParam(), Autopilot::Pace::Racer, "autopilot", [](const LevelRef& level, const CourseTimer::Result& run) {
+    EXPECT_EQ(GameManager::Instance()->AchievedStars(), 3)
+        << level->levelTemplate << ": the clock read " << run.clock << " s against a target of " << level->starsTime
+        << " s";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotCoursesTest, ::testing::ValuesIn(Levels(false)), GroupName);
+
+// NITRO pressed in the air of every stunt, at the launch's speed (over 40
+// m/s on these two), keeps that speed: the car still clears each gap and
+// finishes.
+TEST_F(CourseDriveTest, ABoostPressedInAStuntStillLands) {
+  for (int index : {4, 9}) {
+    const LevelRef level = List(LevelType::HARD)[index];
+    int presses = 0;
+    float fastest = 0;
+    bool held = false;
+    const CourseTimer::Result run = CourseTimer::Drive(world, level, LevelType::HARD, Autopilot::Pace::Racer, [&] {
+      VehicleController* vehicle = VehicleController::instance();
+      Booster* booster = Booster::instance();
+      auto* car = vehicle ? vehicle->GetComponent<CarController>() : nullptr;
+      if (!car || !booster) return;
+      if (vehicle->isInStuntView && !held && car->groundedWheels() == 0) {
+        const Vector3 forward = car->transform()->forward();
+        const float before = glm::dot(car->body()->velocity(), forward);
+        booster->BoostPressed();
+        const float after = glm::dot(car->body()->velocity(), forward);
+        EXPECT_GE(after, before - 1e-3f) << level->levelTemplate << ": the boost took speed away";
+        EXPECT_GE(after, 30 - 1e-3f);
+        fastest = std::max(fastest, before);
+        held = true;
+        ++presses;
+      } else if (!vehicle->isInStuntView && held) {
+        booster->BoostReleased();
+        held = false;
+      }
+    });
+    ASSERT_TRUE(run.finished) << run.Describe(level->levelTemplate);
+    EXPECT_GE(presses, 2) << level->levelTemplate;
+    EXPECT_GT(fastest, 35) << level->levelTemplate << ": no press at stunt speed";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotCoursesTest, ::testing::ValuesIn(EasyAndHardLevels()),
-                         [](const ::testing::TestParamInfo<CourseGroup>& info) {
-                           const CourseGroup& g = info.param;
-                           return g.names.front() + (g.names.size() > 1 ? "_to_" + g.names.back() : "");
-                         });
+// The committed star times are nitro-stars-time's output for the committed
+// courses: a changed course, driver or car shows here until the tool is run.
+class HumanPaceCoursesTest : public CourseDriveTest, public ::testing::WithParamInterface<CourseGroup> {};
+
+TEST_P(HumanPaceCoursesTest, FinishAndTheStarTimeIsTheirs) {
+  DriveGroup(GetParam(), Autopilot::Pace::Human, "human pace", [](const LevelRef& level, const CourseTimer::Result& run) {
+    EXPECT_EQ(level->starsTime, CourseTimer::StarsTime(run.clock))
+        << level->levelTemplate << ": run nitro-stars-time after changing a course";
+    EXPECT_EQ(GameManager::Instance()->AchievedStars(), 3) << level->levelTemplate;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HumanPaceCoursesTest, ::testing::ValuesIn(Levels(true)), GroupName);
 
 }  // namespace

@@ -110,12 +110,19 @@ TEST_F(AutopilotTest, TheSwitchOutlivesSceneLoads) {
 
 TEST_F(AutopilotTest, TheScriptCommandFlipsTheSwitch) {
   Autopilot::RegisterScriptCommands();
-  const std::pair<const char*, bool> cases[] = {{"autopilot on\n", true}, {"autopilot off\n", false}};
-  for (auto [text, on] : cases) {
+  struct Case {
+    const char* text;
+    bool on;
+    Autopilot::Pace pace;
+  };
+  for (const Case& c : {Case{"autopilot human\n", true, Autopilot::Pace::Human},
+                        Case{"autopilot on\n", true, Autopilot::Pace::Racer},
+                        Case{"autopilot off\n", false, Autopilot::Pace::Racer}}) {
     ScriptRunner runner;
-    runner.LoadText(text, "test.script");
+    runner.LoadText(c.text, "test.script");
     EXPECT_EQ(runner.Advance(), ScriptRunner::State::Finished);
-    EXPECT_EQ(Autopilot::Engaged(), on);
+    EXPECT_EQ(Autopilot::Engaged(), c.on) << c.text;
+    EXPECT_EQ(Autopilot::CurrentPace(), c.pace) << c.text;
   }
   for (const char* bad : {"autopilot\n", "autopilot maybe\n", "autopilot on off\n"}) {
     ScriptRunner runner;

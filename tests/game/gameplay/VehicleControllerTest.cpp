@@ -190,11 +190,34 @@ TEST_F(VehicleControllerTest, AHurdleAfterTheWinChangesNothing) {
 TEST_F(VehicleControllerTest, TheNitroPushNeedsTheTemplatesPermission) {
   for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed);
-    body()->velocity({0, 0, 2});
+    body()->velocity(Forward() * 2.0f);
     vehicleController()->isWheelHittedToGround = allowed;
     vehicleController()->OnPressBoost();
     const float expected = allowed ? 30 : 2;
     EXPECT_NEAR(glm::length(body()->velocity()), expected, 1e-3f);
+  }
+}
+
+// The push lifts the forward speed to 30 and never lowers it; what moves the
+// car across or up (a stunt's climb, a slide) is left as it was.
+TEST_F(VehicleControllerTest, TheNitroPushIsAFloorOnTheForwardSpeed) {
+  vehicleController()->isWheelHittedToGround = true;
+  const Vector3 f = Forward();
+  const Vector3 side = glm::normalize(glm::cross(Vector3(0, 1, 0), f));
+  const Vector3 up = glm::cross(f, side);
+  struct Case {
+    float forward, across, upward;
+    float expectForward;
+  };
+  for (const Case& c : {Case{2, 0, 0, 30}, Case{-5, 0, 0, 30}, Case{29.9f, 0, 0, 30}, Case{30, 0, 0, 30},
+                        Case{40.9f, 0, 0, 40.9f}, Case{44.6f, 0, 6, 44.6f}, Case{12, 3, 4, 30}}) {
+    SCOPED_TRACE(testing::Message() << c.forward << " forward, " << c.across << " across, " << c.upward << " up");
+    body()->velocity(f * c.forward + side * c.across + up * c.upward);
+    vehicleController()->OnPressBoost();
+    const Vector3 v = body()->velocity();
+    EXPECT_NEAR(glm::dot(v, f), c.expectForward, 1e-3f);
+    EXPECT_NEAR(glm::dot(v, side), c.across, 1e-3f);
+    EXPECT_NEAR(glm::dot(v, up), c.upward, 1e-3f);
   }
 }
 

@@ -104,3 +104,59 @@ TEST_F(GlSceneTest, TextsWithoutAFontMeasureInTheFontTheyAreDrawnIn) {
   EXPECT_FLOAT_EQ(label->preferredWidth(), estimate);
   renderer = nullptr;
 }
+
+// The shipped look on real pixels: a sliced panel keeps its thin rim and
+// round corners at any width, and an outlined title in the display font and
+// an icon glyph both show.
+TEST_F(GlSceneTest, SlicedPanelsKeepTheirCornersAndOutlinedTextAndIconsDraw) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  Resources::SetRoot(NITRO_SOURCE_ASSETS);
+  GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+  root->AddComponent<Canvas>()->referenceResolution = Vector2(kWidth, kHeight);  // one unit, one pixel
+  Transform* canvas = root->transform();
+  Element("Backdrop", canvas, {0, 0}, {kWidth, kHeight})->gameObject()->AddComponent<Image>()->color =
+      Color(0.5f, 0.5f, 0.5f, 1);
+  // 300 units wide from a 128-pixel sprite: stretched whole, its 4-pixel rim would be 9 wide.
+  auto* panel = Element("Panel", canvas, {20, 10}, {300, 120})->gameObject()->AddComponent<Image>();
+  panel->sprite(Resources::LoadSprite("ui/panel"));
+  ASSERT_NE(panel->sprite(), nullptr);
+  ASSERT_EQ(panel->sprite()->border, Vector4(48, 48, 48, 48)) << "assets/ui/sprites.json gives the panel's border";
+  panel->type = Image::Type::Sliced;
+  auto* title = Element("Title", canvas, {10, 131}, {200, 48})->gameObject()->AddComponent<Text>();
+  title->font = Resources::LoadFont("fonts/LeagueSpartan-Bold");
+  ASSERT_NE(title->font, nullptr);
+  title->text("GO!");
+  title->fontSize = 44;
+  title->effect = TextEffect::Outline;
+  title->effectColor = Color(0, 0, 0, 1);
+  title->effectDistance = Vector2(3, 3);
+  auto* icon = Element("Icon", canvas, {255, 131}, {48, 48})->gameObject()->AddComponent<Text>();
+  icon->font = Resources::LoadFont("fonts/materialdesignicons-webfont");
+  ASSERT_NE(icon->font, nullptr);
+  icon->text("\xEF\x93\x8E");  // U+F4CE, the star
+  icon->fontSize = 44;
+  icon->color = Color(1, 0.8f, 0, 1);
+  Draw();
+  // Rows from the bottom: the panel's middle row crosses its rim, then its white face.
+  EXPECT_LT(At(22, 70).Sum(), 300) << "the rim";
+  EXPECT_GT(At(28, 70).Sum(), 690) << "8 px in is the face, not a stretched rim";
+  EXPECT_GT(At(312, 70).Sum(), 690);
+  EXPECT_GT(At(170, 122).Sum(), 690) << "the face under the top edge";
+  // The corner is round: its very tip shows the grey behind.
+  const Rgb tip = At(22, 12);
+  EXPECT_NEAR(tip.r, 128, 12);
+  EXPECT_NEAR(tip.b, 128, 12);
+  int white = 0, black = 0, gold = 0;
+  for (int y = 131; y < 179; ++y) {
+    for (int x = 10; x < 210; ++x) {
+      white += At(x, y).Sum() > 700;
+      black += At(x, y).Sum() < 60;
+    }
+  }
+  for (int y = 131; y < 179; ++y) {
+    for (int x = 255; x < 303; ++x) gold += At(x, y).r > 200 && At(x, y).b < 80;
+  }
+  EXPECT_GT(white, 300) << "the title's letters";
+  EXPECT_GT(black, 300) << "their outline";
+  EXPECT_GT(gold, 300) << "the icon";
+}

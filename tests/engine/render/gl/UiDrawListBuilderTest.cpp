@@ -146,3 +146,110 @@ TEST_F(UiDrawListBuilderTest, MasksClipTheirChildrenAndNestedMasksIntersect) {
   EXPECT_EQ(clip.height, 100);
   EXPECT_FALSE(list.commands()[1].clip.enabled);
 }
+
+TEST_F(UiDrawListBuilderTest, SlicedImagesKeepTheirCornersAtTheSpritesSizeOnScreen) {
+  // A 2x canvas (3840x2160): a 48-pixel corner is 96 screen pixels whatever the panel's size.
+  Screen::SetResolution(3840, 2160);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::make_shared<Texture>("Panel", 128, 128, std::vector<uint8_t>(128 * 128 * 4, 255));
+  sprite->rect = Vector4(0, 0, 128, 128);
+  sprite->border = Vector4(48, 48, 48, 48);
+  Image* panel = Panel("Panel", canvas, {100, 100}, {800, 300}, Color::white);
+  panel->sprite(sprite);
+  panel->type = Image::Type::Sliced;
+  Build();
+  ASSERT_EQ(list.commands().size(), 1u);
+  const auto& v = list.vertices();
+  ASSERT_EQ(v.size(), 9u * 6u);
+  // The first slice is the bottom-left corner: 96 x 96 pixels from (200, 200), the sprite's corner texels.
+  const Rect corner = Rect::MinMax({std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y})},
+                                   {std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y})});
+  EXPECT_FLOAT_EQ(corner.x, 200);
+  EXPECT_FLOAT_EQ(corner.y, 200);
+  EXPECT_FLOAT_EQ(corner.width, 96);
+  EXPECT_FLOAT_EQ(corner.height, 96);
+  float uHi = 0, vHi = 0;
+  for (int i = 0; i < 6; ++i) {
+    uHi = std::max(uHi, v[static_cast<size_t>(i)].u);
+    vHi = std::max(vHi, v[static_cast<size_t>(i)].v);
+  }
+  EXPECT_FLOAT_EQ(uHi, 48.0f / 128);
+  EXPECT_FLOAT_EQ(vHi, 48.0f / 128);
+  EXPECT_EQ(Bounds(list, list.commands()[0]), Rect(200, 200, 1600, 600));
+  // Without a border it is one stretched quad; with no sprite, plain colour.
+  sprite->border = Vector4(0);
+  Build();
+  EXPECT_EQ(list.vertices().size(), 6u);
+  panel->sprite(nullptr);
+  Build();
+  EXPECT_EQ(list.vertices().size(), 6u);
+  EXPECT_EQ(list.commands()[0].texture, nullptr);
+}
+
+TEST_F(UiDrawListBuilderTest, OutlinesAndShadowsDrawCopiesOfTheGlyphsUnderTheText) {
+  auto* label = Element("Title", canvas, {100, 100}, {600, 100})->gameObject()->AddComponent<Text>();
+  label->text("Hi");
+  label->fontSize = 60;
+  label->color = Color(1, 1, 1, 0.5f);
+  Build();
+  const std::vector<UiVertex> plain = list.vertices();
+  ASSERT_EQ(plain.size(), 12u);
+
+  label->effect = TextEffect::Shadow;
+  label->effectColor = Color(0, 0, 0, 0.8f);
+  label->effectDistance = Vector2(4, -6);
+  Build();
+  const auto& shadow = list.vertices();
+  ASSERT_EQ(shadow.size(), 24u);
+  // The shadow first (under the text), offset by its distance, its alpha times the text's.
+  EXPECT_FLOAT_EQ(shadow[0].x, plain[0].x + 4);
+  EXPECT_FLOAT_EQ(shadow[0].y, plain[0].y - 6);
+  EXPECT_EQ(shadow[0].color[0], 0);
+  EXPECT_EQ(shadow[0].color[3], 102);
+  EXPECT_EQ(shadow[12].x, plain[0].x);
+  EXPECT_EQ(shadow[12].color[0], 255);
+
+  label->effect = TextEffect::Outline;
+  label->effectDistance = Vector2(3, 3);
+  Build();
+  const auto& outline = list.vertices();
+  ASSERT_EQ(outline.size(), 12u * 9u);
+  // Eight copies around each glyph, as far out along the axes as the distance.
+  float left = 1e9f, right = -1e9f;
+  for (size_t i = 0; i < 12u * 8u; ++i) {
+    left = std::min(left, outline[i].x);
+    right = std::max(right, outline[i].x);
+  }
+  float textLeft = 1e9f, textRight = -1e9f;
+  for (const UiVertex& p : plain) {
+    textLeft = std::min(textLeft, p.x);
+    textRight = std::max(textRight, p.x);
+  }
+  EXPECT_NEAR(left, textLeft - 3, 1);
+  EXPECT_NEAR(right, textRight + 3, 1);
+  EXPECT_EQ(outline.back().color[0], 255);  // the text itself on top
+}
+
+TEST_F(UiDrawListBuilderTest, TextWrapsToItsWidthOnlyWhenAskedTo) {
+  auto* label = Element("Body", canvas, {0, 500}, {300, 400})->gameObject()->AddComponent<Text>();
+  label->text("one two three four five six seven eight nine");
+  label->fontSize = 40;
+  auto lines = [&] {
+    Build();
+    std::vector<float> tops;
+    for (size_t i = 0; i < list.vertices().size(); i += 6) {
+      const float y = std::max({list.vertices()[i].y, list.vertices()[i + 1].y, list.vertices()[i + 2].y});
+      if (std::none_of(tops.begin(), tops.end(), [&](float t) { return std::fabs(t - y) < 20; })) tops.push_back(y);
+    }
+    float right = 0;
+    for (const UiVertex& v : list.vertices()) right = std::max(right, v.x);
+    return std::make_pair(tops.size(), right);
+  };
+  const auto [overflowLines, overflowRight] = lines();
+  EXPECT_EQ(overflowLines, 1u);
+  EXPECT_GT(overflowRight, 300);  // runs past the rectangle's right edge
+  label->horizontalOverflow = HorizontalWrapMode::Wrap;
+  const auto [wrappedLines, wrappedRight] = lines();
+  EXPECT_GE(wrappedLines, 3u);
+  EXPECT_LE(wrappedRight, 300);
+}
