@@ -98,6 +98,7 @@ bool AudioMixer::Configure(int sampleRate, int channels) {
     sampleRate_ = sampleRate;
     channels_ = channels;
     rampFrames_ = std::max(1, static_cast<int>(std::lround(kRampSeconds * sampleRate)));
+    limiterRelease_ = static_cast<float>(1.0 - std::exp(-1.0 / (kLimiterReleaseSeconds * sampleRate)));
   }
   scratch_.assign(static_cast<size_t>(kScratchFrames * channels), 0.0f);
   carryFrames_ = 0;
@@ -135,6 +136,7 @@ void AudioMixer::Mix(float* out, int frames) {
       if (v.state == VoiceState::Playing && !v.held) MixVoice(v, out, live);
     }
     ApplyMaster(out, live);
+    if (limiterOn_) Limit(out, live);
   }
   if (paused_ && masterGain_ == 0.0f) {
     // Silent and still: what was fading out may simply end.
@@ -219,15 +221,58 @@ void AudioMixer::ApplyMaster(float* out, int frames) {
   for (; f < frames && gain != target; ++f) {
     gain = gain < target ? std::min(target, gain + rampDelta) : std::max(target, gain - rampDelta);
     float* frame = out + static_cast<size_t>(f) * channels_;
-    for (int c = 0; c < channels_; ++c) frame[c] = std::clamp(frame[c] * gain, -1.0f, 1.0f);
+    for (int c = 0; c < channels_; ++c) frame[c] = frame[c] * gain;
   }
   // The rest at one gain: a plain loop the compiler vectorises.
   float* rest = out + static_cast<size_t>(f) * channels_;
   const size_t samples = static_cast<size_t>(frames - f) * static_cast<size_t>(channels_);
-  for (size_t i = 0; i < samples; ++i) rest[i] = std::clamp(rest[i] * gain, -1.0f, 1.0f);
+  for (size_t i = 0; i < samples; ++i) rest[i] = rest[i] * gain;
   // Float steps may stop a hair short; a paused mix must reach exactly 0 to hold.
   if (std::fabs(gain - target) < 1e-6f) gain = target;
   masterGain_ = gain;
+  if (limiterOn_) return;
+  for (size_t i = 0, n = static_cast<size_t>(frames) * channels_; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Limit(float* out, int frames) {
+  constexpr float knee = kLimiterCeiling - kLimiterThreshold;
+  float gain = limiterGain_;
+  float peakIn = peakIn_;
+  for (int f = 0; f < frames; ++f) {
+    float* frame = out + static_cast<size_t>(f) * channels_;
+    float peak = 0.0f;
+    for (int c = 0; c < channels_; ++c) peak = std::max(peak, std::fabs(frame[c]));
+    peakIn = std::max(peakIn, peak);
+    // The knee: level above the threshold is bent by tanh, whose slope is 1
+    // where it starts and which stays below the ceiling however loud.
+    float wanted = 1.0f;
+    if (peak > kLimiterThreshold) wanted = (kLimiterThreshold + knee * std::tanh((peak - kLimiterThreshold) / knee)) / peak;
+    gain = wanted < gain ? wanted : gain + (std::min(wanted, 1.0f) - gain) * limiterRelease_;
+    for (int c = 0; c < channels_; ++c) frame[c] = std::clamp(frame[c] * gain, -1.0f, 1.0f);
+  }
+  limiterGain_ = gain;
+  peakIn_ = peakIn;
+}
+
+bool AudioMixer::limiter() const {
+  std::lock_guard lock(mutex_);
+  return limiterOn_;
+}
+
+void AudioMixer::limiter(bool on) {
+  std::lock_guard lock(mutex_);
+  limiterOn_ = on;
+  limiterGain_ = 1.0f;
+}
+
+float AudioMixer::peakBeforeLimiter() const {
+  std::lock_guard lock(mutex_);
+  return peakIn_;
+}
+
+void AudioMixer::ResetPeak() {
+  std::lock_guard lock(mutex_);
+  peakIn_ = 0.0f;
 }
 
 // ---- headless output ---------------------------------------------------------

@@ -17,6 +17,11 @@
 // Clips that voices have finished with are released on the main thread at the
 // end of the frame. Gain changes, stops and pauses glide over kRampSeconds so
 // they do not click.
+//
+// The master bus ends in a soft-knee peak limiter: below kLimiterThreshold the
+// mix passes untouched; above it each frame's peak is bent smoothly towards
+// kLimiterCeiling (-1 dBFS), never reaching it, with an instant attack and a
+// kLimiterReleaseSeconds release, so loud moments never clip at full scale.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,6 +41,9 @@ class AudioMixer : public engine::Subsystem {
   static constexpr int kVoiceCount = 64;
   static constexpr double kRampSeconds = 0.005;
   static constexpr float kMaxPitch = 3.0f;
+  static constexpr float kLimiterThreshold = 0.7f;   // about -3 dBFS
+  static constexpr float kLimiterCeiling = 0.885f;   // just under -1 dBFS
+  static constexpr double kLimiterReleaseSeconds = 0.12;
 
   using SourceId = uint64_t;
   // What a source applies to every voice it has.
@@ -58,8 +66,16 @@ class AudioMixer : public engine::Subsystem {
   int rampFrames() const;
 
   // ---- mixing (one thread at a time; the device callback or headless) -----
-  // Writes `frames` interleaved frames to `out`, clamped to -1..1.
+  // Writes `frames` interleaved frames to `out`, limited (when the limiter
+  // is on) and clamped to -1..1.
   void Mix(float* out, int frames);
+  // The master limiter, on by default; off leaves only the clamp.
+  bool limiter() const;
+  void limiter(bool on);
+  // The highest sample level reaching the limiter since the last reset, to
+  // see how hard the mix drives it.
+  float peakBeforeLimiter() const;
+  void ResetPeak();
 
   // ---- headless output -----------------------------------------------------
   bool devicePulls() const;
@@ -125,6 +141,7 @@ class AudioMixer : public engine::Subsystem {
   void MixVoice(Voice& v, float* out, int frames);
   void AdvanceSilently(Voice& v, const AudioClip& clip, double step, int frames);
   void ApplyMaster(float* out, int frames);
+  void Limit(float* out, int frames);
   void PushOutput(const float* frames, int count);
   void ReleaseFinished();
 
@@ -137,6 +154,10 @@ class AudioMixer : public engine::Subsystem {
   bool paused_ = false;
   float volume_ = 1.0f;
   float masterGain_ = 1.0f;
+  bool limiterOn_ = true;
+  float limiterGain_ = 1.0f;
+  float limiterRelease_ = 0.0f;  // share of the way back to 1 per frame
+  float peakIn_ = 0.0f;
   bool devicePulls_ = false;
   bool stealLogged_ = false;
   bool dropLogged_ = false;

@@ -50,7 +50,10 @@ void CarSounds::Build(GameObject& car, std::shared_ptr<AudioClip> engineClip, st
 void CarSounds::Update(bool engineRunning, float revs, float throttle, float slip, float minPitch, float maxPitch,
                        const std::shared_ptr<AudioClip>& engineClip, const std::shared_ptr<AudioClip>& skidClip) {
   revs = std::clamp(revs, 0.0f, 1.0f);
-  Keep(engine_.Get(), engineClip, engineRunning, 0.35f + 0.65f * std::clamp(throttle, 0.0f, 1.0f),
+  // The loudest loop of a run: at full throttle it leaves headroom for the
+  // music, the boost and the effects on top.
+  constexpr float kEngineLevel = 0.5f;
+  Keep(engine_.Get(), engineClip, engineRunning, kEngineLevel * (0.35f + 0.65f * std::clamp(throttle, 0.0f, 1.0f)),
        minPitch + (maxPitch - minPitch) * revs);
   const float skid = std::clamp((slip - 1.5f) / 6.0f, 0.0f, 1.0f);
   Keep(skid_.Get(), skidClip, skid > 0, skid, 1.0f);

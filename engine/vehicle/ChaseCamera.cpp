@@ -8,7 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
 
 namespace engine {
@@ -74,9 +77,42 @@ void ChaseCamera::LateUpdate() {
   Follow(!placed_);
 }
 
+void ChaseCamera::FrameCar(const CarController& car) {
+  framedDistance_ = distance;
+  framedHeight_ = height;
+  framedPivot_ = pivotHeight;
+  // The car's box in its own axes at its world size (the run scales cars).
+  const Transform* t = car.transform();
+  const Matrix4 toCar = glm::inverse(glm::translate(Matrix4(1.0f), t->position()) * glm::mat4_cast(t->rotation()));
+  Bounds box;
+  bool any = false;
+  for (const MeshRenderer* r : car.gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+    const Mesh* mesh = r->mesh();
+    if (!mesh || !r->isActiveAndEnabled()) continue;
+    const Bounds b = mesh->bounds().Transformed(toCar * r->transform()->localToWorldMatrix());
+    if (any) {
+      box.Encapsulate(b);
+    } else {
+      box = b;
+      any = true;
+    }
+  }
+  if (!any) return;
+  framedDistance_ = std::max(distance, lengthsBehind * box.size().z);
+  // The sight line from the camera to the road roadAhead metres on must
+  // pass roofClearance above the car's front top edge, the highest point of
+  // the car it crosses: solve for the camera's height on that line.
+  const float ahead = std::max(roadAhead, box.max().z + 1.0f);
+  const float share = (box.max().z + framedDistance_) / (ahead + framedDistance_);
+  const float over = (box.max().y + roofClearance - box.min().y * share) / (1.0f - share);
+  framedHeight_ = std::max(height, over);
+  framedPivot_ = std::max(pivotHeight, 0.6f * box.max().y);
+}
+
 void ChaseCamera::Follow(bool snap) {
   CarController* car = last_.Get();
   if (!car) return;
+  FrameCar(*car);
   // Real time: the view settles and answers drags while the world is frozen.
   const float dt = Time::unscaledDeltaTime();
   const Transform* carTransform = car->transform();
@@ -92,17 +128,17 @@ void ChaseCamera::Follow(bool snap) {
   const Vector3 carPosition = carTransform->position();
   if (snap) {
     yaw_ = carYaw;
-    cameraHeight_ = carPosition.y + height;
+    cameraHeight_ = carPosition.y + framedHeight_;
   } else {
     yaw_ = WrapDegrees(yaw_ + WrapDegrees(carYaw - yaw_) * Approach(rotationSmoothing, dt));
-    cameraHeight_ += (carPosition.y + height - cameraHeight_) * Approach(heightSmoothing, dt);
+    cameraHeight_ += (carPosition.y + framedHeight_ - cameraHeight_) * Approach(heightSmoothing, dt);
   }
   placed_ = true;
 
   const float viewYaw = (yaw_ + orbit_) / kDegrees;
   const Vector3 behind(-std::sin(viewYaw), 0, -std::cos(viewYaw));
-  const Vector3 pivot = carPosition + Vector3(0, pivotHeight, 0);
-  Vector3 wanted = carPosition + behind * distance;
+  const Vector3 pivot = carPosition + Vector3(0, framedPivot_, 0);
+  Vector3 wanted = carPosition + behind * framedDistance_;
   wanted.y = cameraHeight_;
 
   // Keep out of walls: stop in front of the first thing between car and camera.

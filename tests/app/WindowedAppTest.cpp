@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GameProcess.h"
 
@@ -98,6 +99,50 @@ TEST_F(WindowedAppTest, WithoutADisplayTheGameSaysHowToRunAndStops) {
   EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Xvfb"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+namespace {
+
+// Mean brightness (0..1) of the view's centre, clear of the HUD's controls.
+double CentreBrightness(const fs::path& png) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+  if (!px) return -1;
+  double sum = 0;
+  int count = 0;
+  for (int y = h / 6; y < h / 2; ++y) {
+    for (int x = w / 4; x < 3 * w / 4; ++x) {
+      const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+      sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
+      ++count;
+    }
+  }
+  stbi_image_free(px);
+  return count ? sum / count : -1;
+}
+
+}  // namespace
+
+TEST_F(WindowedAppTest, TheFirstBoostOfARunShowsNoFlashFrame) {
+  // The boost's first frames are where a wrongly bound input of the blur
+  // once turned the whole view white; "key" lets the next frame see the key.
+  const fs::path shots = dir / "shots";
+  std::string script = "key down UpArrow\nwait 6\nscreenshot " + (shots / "before.png").string() +
+                       "\nkey down LeftShift\n";
+  for (int i = 0; i < 4; ++i) script += "screenshot " + (shots / ("boost" + std::to_string(i) + ".png")).string() + "\nframes 1\n";
+  script += "key up LeftShift\nframes 2\nkey down LeftShift\nscreenshot " + (shots / "again.png").string() + "\nquit\n";
+  const auto r = Run("--level easy:1 --width 480 --height 270", script);
+  if (r.status == 2 && r.output.find("(use --headless") != std::string::npos) {
+    GTEST_SKIP() << "no window can be opened here: " << r.output;
+  }
+  ASSERT_EQ(r.status, 0) << r.output;
+  const double before = CentreBrightness(shots / "before.png");
+  ASSERT_GT(before, 0.2) << "the run's view before the boost is not drawn";
+  std::vector<std::string> frames = {"boost0", "boost1", "boost2", "boost3", "again"};
+  for (const std::string& name : frames) {
+    const double b = CentreBrightness(shots / (name + ".png"));
+    EXPECT_NEAR(b, before, 0.12) << name << ": the view's brightness jumps from " << before << " to " << b;
+  }
 }
 
 // The UI showcase at a phone's 20:9, as drawn and with a notch faked on the

@@ -876,6 +876,10 @@ void GlRenderBackend::BindEffectInputs(const GlShader& shader, const Material* m
   for (const GlShader::ActiveUniform& u : shader.activeUniforms()) {
     switch (u.type) {
       case GL_SAMPLER_2D: {
+        // This unit first: a texture's first upload binds it to the active
+        // unit, which would otherwise be the previous sampler's (the frame
+        // itself), and that input would read the uploaded texture instead.
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
         GLuint texture = textures_.white();
         if (u.name == "_MainTex") {
           texture = source;
@@ -888,7 +892,6 @@ void GlRenderBackend::BindEffectInputs(const GlShader& shader, const Material* m
             texture = textures_.Get(t, false, frame_);
           }
         }
-        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, texture);
         glUniform1i(u.location, unit);
         ++unit;

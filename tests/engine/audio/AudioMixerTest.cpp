@@ -17,6 +17,10 @@ namespace {
 
 class AudioMixerTest : public WorldTest {
  protected:
+  // The level arithmetic below is checked before the master limiter, which
+  // has tests of its own.
+  AudioMixerTest() { mixer.limiter(false); }
+
   AudioMixer& mixer = world.Subsystem<AudioMixer>();
 
   AudioSource* Source(const std::string& name = "Speaker") {
@@ -121,6 +125,26 @@ TEST_F(AudioMixerTest, MixIsClampedToFullScale) {
   AudioSource* s = Source();
   for (int i = 0; i < 3; ++i) s->PlayOneShot(Constant(0.5f, 100));
   EXPECT_EQ(Pull(10)[0], 1.0f);
+}
+
+TEST_F(AudioMixerTest, TheLimiterBendsLoudMixesBelowMinusOneDecibelAndLeavesQuietOnesAlone) {
+  mixer.limiter(true);
+  AudioSource* s = Source();
+  s->clip(Constant(0.5f, 96000));
+  s->Play();
+  const std::vector<float> quiet = Pull(4800);
+  EXPECT_FLOAT_EQ(quiet.back(), 0.5f);
+  // Three times that on top: 2.0 before the limiter.
+  for (int i = 0; i < 3; ++i) s->PlayOneShot(Constant(0.5f, 4800));
+  const std::vector<float> loud = Pull(4800);
+  EXPECT_LT(Peak(loud), AudioMixer::kLimiterCeiling);
+  EXPECT_GT(Peak(loud), AudioMixer::kLimiterThreshold);  // bent, not ducked
+  EXPECT_NEAR(mixer.peakBeforeLimiter(), 2.0f, 1e-4f);
+  // Back to the one clip: it recovers to its own level, gliding back.
+  const std::vector<float> after = Pull(48000);
+  EXPECT_NEAR(after.back(), 0.5f, 1e-3f);
+  mixer.ResetPeak();
+  EXPECT_EQ(mixer.peakBeforeLimiter(), 0.0f);
 }
 
 // ---- pitch and resampling -----------------------------------------------------

@@ -3,6 +3,8 @@
 // catalogue record, and drives.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,8 +19,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "game/content/vehicles/VehicleTemplates.h"
 #include "game/data/GameCatalogue.h"
 #include "game/gameplay/ObjectRotator.h"
@@ -182,6 +187,63 @@ TEST_F(VehicleTemplateTest, EveryTemplateDrives) {
     EXPECT_GT(up.y, 0.95f);
     EXPECT_EQ(controller->groundedWheels(), 4);
     EXPECT_LT(std::fabs(car->transform()->position().x), 1.5f);
+    engine::Destroy(car);
+    Frames(1);
+  }
+}
+
+// Whether the segment from `a` to `b` passes through the box (slab test).
+bool SegmentHitsBox(const engine::Vector3& a, const engine::Vector3& b, const engine::Bounds& box) {
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    const float d = b[i] - a[i];
+    if (std::fabs(d) < 1e-6f) {
+      if (a[i] < box.min()[i] || a[i] > box.max()[i]) return false;
+      continue;
+    }
+    float t0 = (box.min()[i] - a[i]) / d, t1 = (box.max()[i] - a[i]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// From the chase camera, at the run's scale, the road 30 m ahead of every
+// car is on the screen and no part of the car stands in front of it: the
+// monster truck's tailgate and the buggy's roll cage included.
+TEST_F(VehicleTemplateTest, TheChaseCameraSeesTheRoadAheadOverEveryCar) {
+  world.headlessFrameTime(0.02);
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->position({0, -0.5f, 200});
+  ground->AddComponent<engine::BoxCollider>()->size({60, 1, 500});
+  GameObject* eye = GameObject::Create("Chase Camera");
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->fieldOfView = 62;
+  auto* chase = eye->AddComponent<engine::ChaseCamera>();
+  for (const VehicleRef& v : Catalogue()) {
+    SCOPED_TRACE(v->vehicleTemplate);
+    GameObject* car = engine::Instantiate(*v->FindTemplate(), {0, 0.3f, 0}, engine::IdentityRotation());
+    car->transform()->localScale(engine::Vector3(1.3f));
+    auto* controller = car->GetComponent<engine::CarController>();
+    controller->externalController = true;
+    chase->target = engine::Ref<engine::CarController>(controller);
+    Frames(30);
+    const engine::Vector3 from = eye->transform()->position();
+    engine::Vector3 ahead = car->transform()->forward();
+    ahead.y = 0;
+    engine::Vector3 road = car->transform()->position() + glm::normalize(ahead) * 30.0f;
+    road.y = 0;
+    const engine::Vector3 onScreen = camera->WorldToViewportPoint(road);
+    EXPECT_GT(onScreen.z, 0);
+    EXPECT_GT(onScreen.x, 0.05f);
+    EXPECT_LT(onScreen.x, 0.95f);
+    EXPECT_GT(onScreen.y, 0.05f);
+    EXPECT_LT(onScreen.y, 0.95f);
+    for (const auto* part : car->GetComponentsInChildren<engine::MeshRenderer>()) {
+      EXPECT_FALSE(SegmentHitsBox(from, road, part->bounds())) << part->gameObject()->name() << " hides the road";
+    }
     engine::Destroy(car);
     Frames(1);
   }
