@@ -26,13 +26,20 @@ Documents& TheDocuments() {
   static Documents documents;
   return documents;
 }
+LayoutAssets& TheAssets() {
+  static LayoutAssets assets;
+  return assets;
+}
 
 // The theme and the layouts of `scenes` (every scene when empty), read with
 // that theme; false at the first fault.
-bool ReadAll(const fs::path& assetsRoot, const std::vector<std::string>& scenes, LayoutTheme& theme, Documents& out,
-             std::string& error) {
+bool ReadAll(const fs::path& assetsRoot, const std::vector<std::string>& scenes, const LayoutAssets& assets,
+             LayoutTheme& theme, Documents& out, std::string& error) {
   const fs::path folder = assetsRoot / "layouts";
-  if (!LayoutTheme::Load((folder / "theme.json").string(), "layouts/theme.json", theme, error)) return false;
+  if (!LayoutTheme::Load((folder / "theme.json").string(), "layouts/theme.json",
+                         (assetsRoot / "ui" / "sprites.json").string(), assets, theme, error)) {
+    return false;
+  }
   std::error_code ec;
   std::vector<fs::path> files;
   for (fs::directory_iterator sceneDir(folder, ec), end; !ec && sceneDir != end; sceneDir.increment(ec)) {
@@ -59,13 +66,14 @@ bool ReadAll(const fs::path& assetsRoot, const std::vector<std::string>& scenes,
 
 }  // namespace
 
-bool LayoutLibrary::Load(const fs::path& assetsRoot, std::string& error) {
+bool LayoutLibrary::Load(const fs::path& assetsRoot, LayoutAssets assets, std::string& error) {
   LayoutWidgets::Register();
   LayoutTheme theme;
   Documents documents;
-  if (!ReadAll(assetsRoot, {}, theme, documents, error)) return false;
+  if (!ReadAll(assetsRoot, {}, assets, theme, documents, error)) return false;
   LayoutTheme::Use(std::move(theme));
   std::lock_guard lock(LibraryMutex());
+  TheAssets() = std::move(assets);
   TheDocuments() = std::move(documents);
   return true;
 }
@@ -73,7 +81,12 @@ bool LayoutLibrary::Load(const fs::path& assetsRoot, std::string& error) {
 bool LayoutLibrary::Reload(const fs::path& assetsRoot, const std::vector<std::string>& scenes, std::string& error) {
   LayoutTheme theme;
   Documents documents;
-  if (!ReadAll(assetsRoot, scenes, theme, documents, error)) return false;
+  LayoutAssets assets;
+  {
+    std::lock_guard lock(LibraryMutex());
+    assets = TheAssets();
+  }
+  if (!ReadAll(assetsRoot, scenes, assets, theme, documents, error)) return false;
   LayoutTheme::Use(std::move(theme));
   std::lock_guard lock(LibraryMutex());
   Documents& all = TheDocuments();

@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/LayoutTheme.h"
 
 namespace engine {
 
@@ -20,11 +21,12 @@ class LayoutDocument;
 
 class LayoutLibrary {
  public:
-  // Registers the engine's widgets, reads the theme and every layout. False
-  // with the first fault's message (file, element path, field); nothing of
-  // what was loaded before changes then.
-  static bool Load(const std::filesystem::path& assetsRoot, std::string& error);
-  // The theme and the layouts of these scene folders again, all or nothing.
+  // Registers the engine's widgets, reads the theme and every layout, with
+  // fonts and sprites from `assets`. False with the first fault's message
+  // (file, element path, field); nothing of what was loaded before changes then.
+  static bool Load(const std::filesystem::path& assetsRoot, LayoutAssets assets, std::string& error);
+  // The theme and the layouts of these scene folders again, all or nothing,
+  // with the assets Load was given.
   static bool Reload(const std::filesystem::path& assetsRoot, const std::vector<std::string>& scenes,
                      std::string& error);
 

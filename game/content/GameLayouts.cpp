@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/LayoutPanel.h"
 #include "engine/ui/LayoutBinding.h"
@@ -135,7 +135,10 @@ bool GameLayouts::ReloadActiveScene(const std::filesystem::path& assetsRoot) {
 
 bool GameLayouts::Load(const std::filesystem::path& assetsRoot, std::string& error) {
   Register();
-  return engine::LayoutLibrary::Load(assetsRoot, error);
+  engine::LayoutAssets assets;
+  assets.font = [](const std::string& path) { return engine::Resources::LoadFont(path); };
+  assets.sprite = [](const std::string& path) { return engine::Resources::LoadSprite(path); };
+  return engine::LayoutLibrary::Load(assetsRoot, std::move(assets), error);
 }
 
 }  // namespace game
