@@ -71,7 +71,7 @@ struct LayoutValue<Ref<T>> {
     if (index < 0) return false;
     if constexpr (!std::is_same_v<T, GameObject> && !std::is_base_of_v<Transform, T>) {
       if (!c.ElementProvides(index, std::type_index(typeid(T)))) {
-        return c.Fail("'" + v.get<std::string>() + "' has no component of the type this field needs");
+        return c.Fail(c.Quote(v.get<std::string>()) + " has no component of the type this field needs");
       }
     }
     out = [index](Ref<T>& member, const LayoutBuild& build) {

@@ -24,12 +24,12 @@ int LayoutFieldContext::Resolve(const nlohmann::ordered_json& value) {
   // A copy of a template knows only its own elements; the rest of the file
   // knows only the template's place, not its copies.
   if (holderTemplate >= 0 && targetTemplate != holderTemplate) {
-    return Fail("'" + value.get<std::string>() + "' is outside the template " +
+    return Fail(Quote(value.get<std::string>()) + " is outside the template " +
                 document.elements[static_cast<size_t>(holderTemplate)].path),
            -1;
   }
   if (holderTemplate < 0 && targetTemplate >= 0) {
-    return Fail("'" + value.get<std::string>() + "' is inside the template " +
+    return Fail(Quote(value.get<std::string>()) + " is inside the template " +
                 document.elements[static_cast<size_t>(targetTemplate)].path + " (a Prefab field names it)"),
            -1;
   }
@@ -42,7 +42,7 @@ int LayoutFieldContext::ResolveTemplate(const nlohmann::ordered_json& value) {
   const int target = document.ResolvePath(value.get<std::string>(), element, why);
   if (target < 0) return Fail(why), -1;
   if (!document.elements[static_cast<size_t>(target)].isTemplate) {
-    return Fail("'" + value.get<std::string>() + "' is not a template"), -1;
+    return Fail(Quote(value.get<std::string>()) + " is not a template"), -1;
   }
   return target;
 }

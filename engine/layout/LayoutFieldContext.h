@@ -46,6 +46,13 @@ class LayoutFieldContext {
   // Whether the element's file sets `component.field` itself.
   bool Authored(const std::string& component, const std::string& fieldName) const;
 
+  // 'text' in quotes, for messages.
+  static std::string Quote(const std::string& text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
+  }
   // Records the message for this field; always false.
   bool Fail(const std::string& message);
   const std::string& error() const { return error_; }

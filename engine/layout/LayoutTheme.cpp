@@ -6,7 +6,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -125,7 +124,7 @@ bool LayoutTheme::ParseRadius(const Json& value, float& out, std::string& error)
 std::shared_ptr<Font> LayoutTheme::LoadFont(const std::string& name, std::string& error) const {
   auto it = fonts.find(name);
   const std::string path = it != fonts.end() ? it->second : name;
-  auto font = Resources::LoadFont(path);
+  auto font = assets.font ? assets.font(path) : nullptr;
   if (!font || !font->valid()) {
     error = it != fonts.end() ? "the theme's font '" + name + "' (" + path + ") cannot be loaded"
                               : "no font '" + name + "' in the theme or the assets";
@@ -139,7 +138,7 @@ std::shared_ptr<Sprite> LayoutTheme::LoadSprite(const std::string& name, std::st
     error = "'" + name + "' is not a sprite name";
     return nullptr;
   }
-  auto sprite = Resources::LoadSprite("ui/" + name);
+  auto sprite = assets.sprite ? assets.sprite("ui/" + name) : nullptr;
   if (!sprite) {
     error = "no sprite 'ui/" + name + ".png'";
     return nullptr;
@@ -148,17 +147,17 @@ std::shared_ptr<Sprite> LayoutTheme::LoadSprite(const std::string& name, std::st
   return sprite;
 }
 
-bool LayoutTheme::Load(const std::string& file, const std::string& displayName, LayoutTheme& out,
-                       std::string& error) {
+bool LayoutTheme::Load(const std::string& file, const std::string& displayName, const std::string& bordersFile,
+                       LayoutAssets assets, LayoutTheme& out, std::string& error) {
   Json root;
   if (!ReadJson(file, displayName, root, error)) return false;
   LayoutTheme theme;
+  theme.assets = std::move(assets);
   auto fail = [&](const std::string& where, const std::string& why) {
     error = displayName + ": " + where + ": " + why;
     return false;
   };
   // Sprite borders first: button styles name sprites.
-  const std::string bordersFile = (Resources::Root() / "ui" / "sprites.json").string();
   if (std::ifstream(bordersFile).good()) {
     Json borders;
     if (!ReadJson(bordersFile, "ui/sprites.json", borders, error)) return false;

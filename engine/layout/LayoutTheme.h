@@ -6,7 +6,10 @@
 // restyles every screen at once.
 //
 // Sprites are PNGs under ui/ of the asset root; their nine-slice borders
-// come from ui/sprites.json ({"name": [left, bottom, right, top], ...}).
+// come from ui/sprites.json ({"name": {"border": [left, bottom, right, top]}, ...}).
+// The fonts and pictures themselves come through the loaders the owner of
+// the assets hands over (the game: engine::Resources).
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +23,12 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+// How layouts get fonts and pictures by asset path ("fonts/DejaVuSans", "ui/coin"); null when missing.
+struct LayoutAssets {
+  std::function<std::shared_ptr<Font>(const std::string& path)> font;
+  std::function<std::shared_ptr<Sprite>(const std::string& path)> sprite;
+};
 
 class LayoutTheme {
  public:
@@ -47,10 +56,13 @@ class LayoutTheme {
   std::map<std::string, ButtonStyle> buttonStyles;
   std::map<std::string, TextStyle> textStyles;
   std::map<std::string, Vector4> spriteBorders;  // from ui/sprites.json
+  LayoutAssets assets;
 
-  // Reads `file` (named `displayName` in messages) and the sprites' borders;
-  // false with a message naming the file and the entry.
-  static bool Load(const std::string& file, const std::string& displayName, LayoutTheme& out, std::string& error);
+  // Reads `file` (named `displayName` in messages) and the sprites' borders
+  // from `bordersFile` when it exists; false with a message naming the file
+  // and the entry.
+  static bool Load(const std::string& file, const std::string& displayName, const std::string& bordersFile,
+                   LayoutAssets assets, LayoutTheme& out, std::string& error);
 
   // A palette name, "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
   bool ParseColor(const nlohmann::ordered_json& value, Color& out, std::string& error) const;

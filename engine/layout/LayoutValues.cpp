@@ -70,7 +70,7 @@ bool LayoutValues::Choice(const Json& v, LayoutFieldContext& c, const std::vecto
       return true;
     }
   }
-  return c.Fail("'" + v.get<std::string>() + "' is not one of " + list);
+  return c.Fail(c.Quote(v.get<std::string>()) + " is not one of " + list);
 }
 
 Prefab LayoutValues::TemplatePrefab(const std::shared_ptr<const LayoutDocument>& document, int index) {

@@ -149,16 +149,18 @@ void BindingField(LayoutBinding<T>& b, const std::string& name, UiEvent<Args...>
                     binding.handler.substr(0, binding.handler.size() - suffix.size()) + ", not " + element);
     }
     const std::string handlerName = binding.handler;
-    out = [event, type, handler, handlerName, arg, argElement](T& widgetRef, const LayoutBuild& build) {
+    // A copy: a type registered again (a second load) rebuilds its table.
+    const LayoutHandler call = *handler;
+    out = [event, type, call, handlerName, arg, argElement](T& widgetRef, const LayoutBuild& build) {
       GameObject* self = widgetRef.gameObject();
       Ref<GameObject> argObject(argElement >= 0 ? build.objects[static_cast<size_t>(argElement)] : nullptr);
       (widgetRef.*event)
           .AddListener(
-              [type, handler, handlerName, arg, argObject, self](Args... values) {
+              [type, call, handlerName, arg, argObject, self](Args... values) {
                 LayoutArg a = arg;
                 a.element = argObject.Get();
                 ((a.f = static_cast<float>(values)), ...);
-                Call(type, *handler, handlerName, self, a);
+                Call(type, call, handlerName, self, a);
               },
               &widgetRef);
     };

@@ -20,6 +20,8 @@ class GameContent {
   // picture or font that cannot be decoded, or a missing font, is broken
   // data too (one line per file).
   static bool Register(const std::filesystem::path& assetsRoot, std::string& error);
+  // What Register read: "30 easy, 10 hard and 5 free levels on 45 courses, 6 vehicles, ..."
+  static std::string Summary();
 };
 
 }  // namespace game

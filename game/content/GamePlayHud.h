@@ -1,8 +1,8 @@
 #pragma once
-// The gameplay scene's driving HUD (screen Hud, the first screen): the
-// vehicle package's on-screen controls for every steering method, the boost
-// button over its nitro gauge, the brake button, and the drag area behind
-// them all with its hint.
+// The gameplay scene's driving HUD (screen Hud, the first screen), built
+// from its layout: the vehicle package's on-screen controls for every
+// steering method, the boost button over its nitro gauge, the brake button,
+// and the drag area behind them all with its hint.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -13,6 +13,7 @@ class GamePlayCameras;
 
 class GamePlayHud {
  public:
+  static constexpr const char* kLayout = "GamePlay/Screen_Hud";
   static engine::GameObject* Build(engine::Transform* canvas, GameManager& run, const GamePlayCameras& cameras);
 };
 

@@ -57,6 +57,8 @@ void GamePlayScene::Build() {
   GamePlayEndPanels::Build(canvas->transform());
   // The win screen opens it after the second won run.
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
+  // Behind the interstitials of next level, restart and home.
+  engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 }
 

@@ -22,7 +22,6 @@
 #include "game/framework/KTVibrationsManager.h"
 #include "game/framework/SoundCatalogue.h"
 #include "game/screens/Screen_Garage.h"
-#include "game/screens/Screen_GameLoader.h"
 
 namespace game {
 
@@ -89,7 +88,7 @@ void MainMenuScene::Build() {
   engine::LayoutLibrary::Build("MainMenu/UI_AvatarSelection", ui);
   engine::LayoutLibrary::Build("MainMenu/Screen_Settings", ui);
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", ui);
-  Screen_GameLoader::BuildPanel(ui);
+  engine::LayoutLibrary::Build("Common/Screen_GameLoader", ui);
 
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 }

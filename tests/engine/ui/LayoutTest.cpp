@@ -6,6 +6,7 @@
 
 #include "UiTest.h"
 #include "engine/core/Prefab.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/layout/LayoutBinding.h"
@@ -50,6 +51,8 @@ class LayoutTest : public UiTest {
     LayoutWidgets::Register();
     RegisterLayoutComponent<ProbeScreen>("ProbeScreen");
     theme.colors["accent"] = Color(1, 0.5f, 0);
+    theme.assets.font = [](const std::string& path) { return Resources::LoadFont(path); };
+    theme.assets.sprite = [](const std::string& path) { return Resources::LoadSprite(path); };
   }
   std::shared_ptr<LayoutDocument> Parse(const std::string& json, std::string& error) {
     return LayoutDocument::Parse(json, "Test/Probe", "layouts/Test/Probe.json", "Probe", theme, error);
