@@ -1,0 +1,42 @@
+#include "game/screens/Screen_LevelFailed.h"
+
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/data/LevelsManager.h"
+#include "game/framework/ButtonFeedback.h"
+#include "game/framework/KTSoundManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/screens/InGameBars.h"
+#include "game/screens/InGameScreens.h"
+
+namespace game {
+
+void Screen_LevelFailed::OnEnable() {
+  const LevelsManager* levels = LevelsManager::Instance();
+  const Level* level = levels ? levels->currentSelectedLevel.get() : nullptr;
+  if (text_levelNumber) text_levelNumber->text(std::to_string((levels ? levels->GetLevelIndex(level) : 0) + 1));
+  if (text_bestTime) text_bestTime->text(GameManager::FormatToTimeString(levels ? levels->GetLevelTime(level) : 0));
+  if (text_coinsGained) text_coinsGained->text("0");
+  const GameManager* run = GameManager::Instance();
+  if (text_currentTime) text_currentTime->text(GameManager::FormatToTimeString(run ? run->timer : 0));
+  if (KTSoundManager* sound = KTSoundManager::Instance()) sound->Play(SoundType::Fail);
+  InGameBars::Retitle(text_Title);
+  InGameScreens::SilenceSiren();
+}
+
+void Screen_LevelFailed::Button_HomeClicked() {
+  engine::Time::timeScale(1);
+  engine::SceneManager::LoadScene(InGameScreens::MenuScene());
+  ButtonFeedback::Play();
+}
+
+void Screen_LevelFailed::Button_RestartClicked() {
+  engine::Time::timeScale(1);
+  engine::SceneManager::LoadScene(InGameScreens::GameplayScene());
+  ButtonFeedback::Play();
+}
+
+}  // namespace game
