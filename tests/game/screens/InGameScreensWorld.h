@@ -23,6 +23,8 @@
 #include "game/screens/Screen_LevelWin.h"
 #include "game/screens/Screen_Pause.h"
 #include "game/screens/Screen_Revive.h"
+#include "game/screens/BottomBar.h"
+#include "game/screens/TopBar.h"
 
 namespace screenstest {
 
@@ -66,6 +68,8 @@ class InGameScreensTest : public runtest::LevelRunTest {
   game::Screen_LevelWin* win = nullptr;
   game::Screen_Revive* revive = nullptr;
   game::Screen_LevelFailed* failed = nullptr;
+  game::TopBar* topBar = nullptr;
+  game::BottomBar* bottomBar = nullptr;
   engine::Animator* flyBy = nullptr;
   engine::GameObject* driveCamera = nullptr;
   engine::GameObject* cinematic = nullptr;
@@ -152,6 +156,12 @@ class InGameScreensTest : public runtest::LevelRunTest {
     failed->text_bestTime = Label(losePanel, "Text_BestTime");
     failed->text_currentTime = Label(losePanel, "Text_CurrentTime");
     failed->text_coinsGained = Label(losePanel, "Text_CoinsGained");
+
+    GameObject* top = GameObject::Create("TopBar", canvas->transform());
+    topBar = top->AddComponent<game::TopBar>();
+    topBar->text_topBarTitle = Label(top, "Title");
+    topBar->buttonBack = Ref<GameObject>(GameObject::Create("Button_Back", top->transform()));
+    bottomBar = GameObject::Create("BottomBar", canvas->transform())->AddComponent<game::BottomBar>();
 
     game::Screen_GameLoader::BuildPanel(canvas->transform());
     game::RatingPopUpLayout::Build(canvas->transform());

@@ -95,6 +95,22 @@ TEST_F(HudTest, PauseStopsTheClockFreezesTheCarAndKeepsTheTimeScale) {
   EXPECT_GT(run()->timer, stopped);
 }
 
+TEST_F(HudTest, TheBarsHideForTheCountInAndTheHudAndComeBackRetitledForThePause) {
+  Load(levels->easyLevels[0]);
+  EXPECT_FALSE(topBar->gameObject()->activeSelf());
+  EXPECT_FALSE(bottomBar->gameObject()->activeSelf());
+  Wait(4.1);
+  ASSERT_EQ(Screen(), KTScreenName::Hud);
+  EXPECT_FALSE(topBar->gameObject()->activeSelf());
+  hud->Button_PauseClicked();
+  EXPECT_TRUE(topBar->gameObject()->activeSelf());
+  EXPECT_TRUE(bottomBar->gameObject()->activeSelf());
+  EXPECT_EQ(topBar->text_topBarTitle->text(), "PAUSED");
+  EXPECT_FALSE(topBar->buttonBack->activeSelf());
+  pause->Button_ResumeClicked();
+  EXPECT_FALSE(topBar->gameObject()->activeSelf());
+}
+
 TEST_F(HudTest, EscAndAControllersStartPauseAndResumeAndTheBackgroundPauses) {
   Race(levels->easyLevels[0]);
   Input::SetKey(KeyCode::Escape, true);
