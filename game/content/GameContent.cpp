@@ -12,6 +12,7 @@
 #include "game/framework/GUIManager.h"
 #include "game/framework/SoundCatalogue.h"
 #include "game/gameplay/Autopilot.h"
+#include "game/screens/Screen_Settings.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string&
   SoundCatalogue::Use(std::move(sounds));
   engine::World::Current().RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   engine::World::Current().RegisterScene(GamePlayScene::kName, [] { GamePlayScene::Build(); });
+  Screen_Settings::ApplyStoredQuality();
   KTAdsScriptCommands::Register();
   Autopilot::RegisterScriptCommands();
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/store/StoredValue.h"
 #include "game/data/CoinsView.h"
 
@@ -45,6 +46,11 @@ VehicleControlType AppDataManager::CURRENT_CONTROLS() const {
 void AppDataManager::CURRENT_CONTROLS(VehicleControlType value) { kCurrentControls.Set(static_cast<int>(value)); }
 
 QualityType AppDataManager::GRAPHICS_QUALITY() const { return static_cast<QualityType>(kGraphicsQuality.Get()); }
+std::optional<QualityType> AppDataManager::StoredGraphicsQuality() {
+  if (!engine::PlayerPrefs::HasKey(kGraphicsQuality.key)) return std::nullopt;
+  return static_cast<QualityType>(kGraphicsQuality.Get());
+}
+
 void AppDataManager::GRAPHICS_QUALITY(QualityType value) { kGraphicsQuality.Set(static_cast<int>(value)); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // Made with the menu scene, kept across scene loads; a copy brought by a
 // later load of the menu scene removes itself.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -30,6 +31,9 @@ class AppDataManager : public engine::Behaviour {
   VehicleControlType CURRENT_CONTROLS() const;
   void CURRENT_CONTROLS(VehicleControlType value);
   QualityType GRAPHICS_QUALITY() const;
+  // The stored quality, none when nothing was ever stored; for start-up,
+  // before the manager exists.
+  static std::optional<QualityType> StoredGraphicsQuality();
   void GRAPHICS_QUALITY(QualityType value);
 
   int freeCurrencyReward = 1000;

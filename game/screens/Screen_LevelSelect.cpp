@@ -13,6 +13,7 @@
 #include "game/framework/KTVibrationsManager.h"
 #include "game/framework/ButtonFeedback.h"
 #include "game/gameplay/GameManager.h"
+#include "game/screens/StarHandler.h"
 #include "game/screens/TopBar.h"
 
 namespace game {
@@ -22,10 +23,8 @@ using engine::GameObject;
 using engine::Transform;
 
 GameObject* ChildNamed(const GameObject* parent, const std::string& name) {
-  for (Transform* child : parent->transform()->children()) {
-    if (child->gameObject()->name() == name) return child->gameObject();
-  }
-  return nullptr;
+  const Transform* child = parent ? parent->transform()->Find(name) : nullptr;
+  return child ? child->gameObject() : nullptr;
 }
 
 void SetActive(GameObject* go, bool active) {
@@ -62,13 +61,7 @@ void Screen_LevelSelect::ClearContent() {
   contentRoot = {};
 }
 
-void Screen_LevelSelect::SelectLevelsList() {
-  const AppDataManager* data = AppDataManager::Instance();
-  const LevelsManager* manager = LevelsManager::Instance();
-  if (!data || !manager) return;
-  if (data->currentGameMode == LevelType::EASY) levels = manager->easyLevels;
-  if (data->currentGameMode == LevelType::HARD) levels = manager->hardLevels;
-}
+void Screen_LevelSelect::SelectLevelsList() { StarHandler::SelectModeList(levels); }
 
 void Screen_LevelSelect::CreateLevelPages() {
   ClearContent();

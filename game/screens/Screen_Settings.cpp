@@ -157,6 +157,18 @@ void Screen_Settings::Button_GameGraphicsQualityClicked(int index) {
   ButtonFeedback::Play();
 }
 
+void Screen_Settings::ApplyStoredQuality() {
+  const std::optional<QualityType> stored = AppDataManager::StoredGraphicsQuality();
+  if (!stored) return;
+  const int quality = static_cast<int>(*stored);
+  if (quality < static_cast<int>(QualityType::LOW) || quality > static_cast<int>(QualityType::HIGH)) {
+    engine::Debug::LogWarning("Stored GRAPHICS_QUALITY " + std::to_string(quality) +
+                              " is out of range; starting at the default quality");
+    return;
+  }
+  engine::QualitySettings::SetQualityLevel(EngineQualityLevel(quality), true);
+}
+
 void Screen_Settings::Button_PrivacyClicked() { engine::Application::OpenURL(privacyPolicyUrl); }
 
 void Screen_Settings::Button_CloseClicked() {

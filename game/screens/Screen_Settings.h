@@ -5,6 +5,7 @@
 // that stores it each time the screen opens and after every change.
 // Opened from the top and bottom bars, and from the pause screen during a
 // run, where a new steering method switches the car at once.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ class Screen_Settings : public engine::Behaviour {
 
   // The engine's quality level for a stored quality: 1, 3 or 5.
   static int EngineQualityLevel(int quality) { return 2 * quality - 1; }
+  // At launch: the quality the player chose last, so a weak device chosen
+  // LOW does not start at the default each time. A stored value outside
+  // 1..3 leaves the engine's default, with a warning.
+  static void ApplyStoredQuality();
 
  protected:
   void OnEnable() override;
@@ -69,8 +74,9 @@ class Screen_Settings : public engine::Behaviour {
   static float MusicVolume();
   static void MusicVolume(float value);
 
-  int warnedControls_ = 0;
-  int warnedQuality_ = 0;
+  // The last out-of-range value warned about; none yet.
+  int warnedControls_ = std::numeric_limits<int>::min();
+  int warnedQuality_ = std::numeric_limits<int>::min();
 };
 
 }  // namespace game

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void StarHandler::SelectLevelsList() {
+void StarHandler::SelectLevelsList() { SelectModeList(levels); }
+
+void StarHandler::SelectModeList(LevelsList& levels) {
   const AppDataManager* data = AppDataManager::Instance();
   const LevelsManager* manager = LevelsManager::Instance();
   if (!data || !manager) return;

@@ -20,6 +20,9 @@ class StarHandler : public engine::Behaviour {
 
   // The same choice of list as the level select's.
   void SelectLevelsList();
+  // The Easy list in Easy mode, the Hard list in Hard mode; otherwise (Free)
+  // `levels` stays as it is.
+  static void SelectModeList(LevelsList& levels);
 
  protected:
   void OnEnable() override;

@@ -21,11 +21,8 @@ using engine::GameObject;
 using engine::Transform;
 
 GameObject* ChildNamed(const GameObject* parent, const std::string& name) {
-  if (!parent) return nullptr;
-  for (Transform* child : parent->transform()->children()) {
-    if (child->gameObject()->name() == name) return child->gameObject();
-  }
-  return nullptr;
+  const Transform* child = parent ? parent->transform()->Find(name) : nullptr;
+  return child ? child->gameObject() : nullptr;
 }
 
 void SetActive(GameObject* go, bool active) {
@@ -54,8 +51,17 @@ GameObject* UI_AvatarSelection::TileNamed(int id) const {
 }
 
 void UI_AvatarSelection::Start() {
+  started_ = true;
   if (const AvatarManager* avatars = AvatarManager::Instance()) currentAvatar = avatars->GetCurrentAvatarID();
   RefreshAvatars();
+}
+
+void UI_AvatarSelection::OnEnable() {
+  // Closed before the marker set off (its routine stops with the screen):
+  // send it again, or it would never show.
+  if (started_ && !isMoving && imageSelected && imageSelected->transform()->parent() == Frame()) {
+    StartCoroutine(SelectAvatarObject());
+  }
 }
 
 void UI_AvatarSelection::RefreshAvatars() {
@@ -65,10 +71,10 @@ void UI_AvatarSelection::RefreshAvatars() {
 }
 
 void UI_AvatarSelection::ShowOnTopBar() {
+  // The bar's refresh puts the current avatar's picture on its button.
   TopBar* bar = TopBar::Instance();
-  if (!bar) return;
-  if (engine::Image* avatar = bar->Image_AvatarButton.Get()) avatar->sprite(picture_.For(currentAvatar));
-  if (const AppDataManager* data = AppDataManager::Instance()) bar->UpdateUI(data->COINS());
+  const AppDataManager* data = AppDataManager::Instance();
+  if (bar && data) bar->UpdateUI(data->COINS());
 }
 
 void UI_AvatarSelection::CleanAvatars() {

@@ -48,6 +48,7 @@ class UI_AvatarSelection : public engine::Behaviour {
 
  protected:
   void Start() override;
+  void OnEnable() override;
   void FixedUpdate() override;
 
  private:
@@ -57,6 +58,7 @@ class UI_AvatarSelection : public engine::Behaviour {
 
   AvatarPicture picture_;
   bool warnedMissingTile_ = false;
+  bool started_ = false;
 };
 
 }  // namespace game

@@ -24,11 +24,20 @@
 #include "game/data/AvatarManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/VehiclesManager.h"
+#include "engine/audio/AudioSource.h"
 #include "game/framework/GUIManager.h"
+#include "game/framework/KTMusicManager.h"
+#include "game/framework/KTSoundManager.h"
 #include "game/framework/KTScreen.h"
+#include "game/screens/Screen_GameLoader.h"
 #include "game/screens/TopBar.h"
 
 class MenuWorld : public GameWorldTest {
+ public:
+  static engine::GameObject* Element(const std::string& name, engine::Transform* parent = nullptr) {
+    return engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
+  }
+
  protected:
   using Buy = game::UserAvatar::BuyType;
 
@@ -41,12 +50,18 @@ class MenuWorld : public GameWorldTest {
       using namespace game;
       using engine::GameObject;
       data = GameObject::Create("AppDataManager")->AddComponent<AppDataManager>();
+      GameObject* sound = GameObject::Create("KTSoundManager");
+      sound->AddComponent<engine::AudioSource>()->playOnAwake = false;
+      this->sound = sound->AddComponent<KTSoundManager>();
+      GameObject* music = GameObject::Create("KTMusicManager");
+      this->music = music->AddComponent<KTMusicManager>();
+      music->AddComponent<engine::AudioSource>(nullptr, /*playOnAwake=*/true, /*loop=*/true);
       levels = GameObject::Create("LevelsManager")->AddComponent<LevelsManager>();
       levels->easyLevels = datatest::Levels(LevelType::EASY, easyCount);
       levels->hardLevels = datatest::Levels(LevelType::HARD, 3);
       levels->freeLevels = datatest::Levels(LevelType::FREE, 2);
-      GameObject::Create("VehiclesManager")->AddComponent<VehiclesManager>()->vehicleList =
-          datatest::Vehicles(vehicleCount);
+      vehicles = GameObject::Create("VehiclesManager")->AddComponent<VehiclesManager>();
+      vehicles->vehicleList = vehicleList;
       avatars = GameObject::Create("AvatarManager")->AddComponent<AvatarManager>();
       avatars->avatars = avatarList;
 
@@ -60,6 +75,7 @@ class MenuWorld : public GameWorldTest {
       canvas->AddComponent<engine::Canvas>();
       mainPanel = Panel("MainMenu", KTScreenName::Main, /*first=*/true);
       BuildTopBar();
+      Screen_GameLoader::BuildPanel(canvas->transform());
       if (panels) panels(canvas->transform());
       GameObject::Create("GUIManager")->AddComponent<GUIManager>();
     });
@@ -75,6 +91,8 @@ class MenuWorld : public GameWorldTest {
     screen->screenName = screenName;
     screen->fullScreen = fullScreen;
     screen->firstScreen = first;
+    // As authored: only the first screen starts out shown.
+    panel->SetActive(first);
     return panel;
   }
   // A widget of type T on a new child of `parent`.
@@ -108,7 +126,7 @@ class MenuWorld : public GameWorldTest {
   }
 
   int easyCount = 12;
-  int vehicleCount = 3;
+  game::VehicleList vehicleList = datatest::Vehicles(3);
   std::vector<game::UserAvatar> avatarList = {{0, Buy::SOFT, 0}, {1, Buy::SOFT, 300}, {2, Buy::WATCH, 0},
                                               {3, Buy::HARD, 50}, {4, Buy::HARD, 0}};
   std::function<void(engine::Transform* canvas)> panels;
@@ -117,7 +135,10 @@ class MenuWorld : public GameWorldTest {
   engine::GameObject* canvas = nullptr;
   engine::GameObject* mainPanel = nullptr;
   game::AppDataManager* data = nullptr;
+  game::KTSoundManager* sound = nullptr;
+  game::KTMusicManager* music = nullptr;
   game::LevelsManager* levels = nullptr;
+  game::VehiclesManager* vehicles = nullptr;
   game::AvatarManager* avatars = nullptr;
   game::KTAdsManager* ads = nullptr;
   TopNetwork* network = nullptr;
