@@ -16,6 +16,8 @@ class Sprite {
   // Pixel rectangle inside the texture: x, y (from the top-left), width, height.
   Vector4 rect{0, 0, 0, 0};
   Vector2 pivot{0.5f, 0.5f};
+  // Nine-slice borders in the sprite's pixels: left, bottom, right, top.
+  Vector4 border{0, 0, 0, 0};
 
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture) {
     auto s = std::make_shared<Sprite>();

@@ -17,7 +17,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
   // fillOrigin values, by method.
   enum OriginHorizontal { Left = 0, Right = 1 };
@@ -31,6 +31,10 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;  // radial fills, as seen on the screen
   bool preserveAspect = false;
+  // Sliced images: sprite pixels per canvas unit of the borders, and whether
+  // the middle is drawn.
+  float pixelsPerUnitMultiplier = 1;
+  bool fillCenter = true;
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void sprite(std::shared_ptr<Sprite> value) { sprite_ = std::move(value); }

@@ -24,6 +24,8 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   // Tinted by state; the graphic on the same object unless set.
   Ref<Graphic> targetGraphic;
   ColorBlock colors;
+  // The size it shrinks to while held.
+  float pressedScale = 1;
 
   bool interactable() const { return interactable_; }
   void interactable(bool value);

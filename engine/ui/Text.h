@@ -16,10 +16,17 @@ namespace engine {
 
 class Text : public Graphic {
  public:
+  enum class HorizontalWrapMode { Overflow, Wrap };
+  enum class TextEffect { None, Outline, Shadow };
+
   std::shared_ptr<Font> font;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Overflow;
+  TextEffect effect = TextEffect::None;
+  Color effectColor{0, 0, 0, 0.5f};
+  Vector2 effectDistance{2, -2};
 
   const std::string& text() const { return text_; }
   void text(std::string value) { text_ = std::move(value); }

@@ -4,6 +4,7 @@
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "game/ads/KTAdsScriptCommands.h"
+#include "game/content/GameLayouts.h"
 #include "game/content/GamePlayScene.h"
 #include "game/content/MainMenuScene.h"
 #include "game/content/course/CourseCatalogue.h"
@@ -29,6 +30,7 @@ bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string&
   SoundCatalogue sounds;
   if (!SoundCatalogue::Load(assetsRoot / "catalogue" / "sounds.json", sounds, error)) return false;
   SoundCatalogue::Use(std::move(sounds));
+  if (!GameLayouts::Load(assetsRoot, error)) return false;
   engine::World::Current().RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   engine::World::Current().RegisterScene(GamePlayScene::kName, [] { GamePlayScene::Build(); });
   Screen_Settings::ApplyStoredQuality();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/GamePlayCameras.h"
 #include "game/content/GamePlayEndPanels.h"
@@ -54,6 +55,8 @@ void GamePlayScene::Build() {
   canvas->AddComponent<engine::Canvas>();
   GamePlayHud::Build(canvas->transform(), *run, cameras);
   GamePlayEndPanels::Build(canvas->transform());
+  // The win screen opens it after the second won run.
+  engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 }
 

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/ads/AdUnitSdk.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutLibrary.h"
 #include "game/ads/KTAdUnitsImplementation.h"
 #include "game/ads/KTAdsManager.h"
 #include "game/ads/KTPlacementsImplementation.h"
 #include "game/content/GamePlayScene.h"
-#include "game/content/RatingPopUpLayout.h"
 #include "game/content/SceneUi.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
@@ -96,7 +96,7 @@ void MainMenuScene::Build() {
   screen->fullScreen = true;
   screen->firstScreen = true;
   BuildMenuStandIn(mainPanel->transform());
-  RatingPopUpLayout::Build(canvas->transform());
+  engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
   Screen_GameLoader::BuildPanel(canvas->transform());
 
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();

@@ -34,6 +34,15 @@ std::string Screen_RatingPopUp::StoreURL(const std::string& bundleID) {
   return url;
 }
 
+void Screen_RatingPopUp::DeclareLayout(engine::LayoutBinding<Screen_RatingPopUp>& layout) {
+  layout.Handler("Button_StarClicked", &Screen_RatingPopUp::Button_StarClicked);
+  layout.Handler("Button_NotNowClicked", &Screen_RatingPopUp::Button_NotNowClicked);
+  layout.Handler("Button_SubmitClicked", &Screen_RatingPopUp::Button_SubmitClicked);
+  layout.Field("stars", &Screen_RatingPopUp::stars);
+  layout.Field("starEmpty", &Screen_RatingPopUp::starEmpty);
+  layout.Field("starFull", &Screen_RatingPopUp::starFull);
+}
+
 void Screen_RatingPopUp::Show(const std::string& pbundleID) {
   bundleID_ = pbundleID;
   // Stars pressed at an earlier showing are not a rating now.

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutBinding.h"
 
 namespace game {
 
@@ -34,6 +35,9 @@ class Screen_RatingPopUp : public engine::Behaviour {
   const std::string& bundleID() const { return bundleID_; }
   // The store page of an application identifier (escaped for a URL query).
   static std::string StoreURL(const std::string& bundleID);
+
+  // What its layout binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_RatingPopUp>& layout);
 
  private:
   int starsGiven_ = 0;

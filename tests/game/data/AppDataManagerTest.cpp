@@ -73,6 +73,7 @@ TEST(QualityTypeTest, EngineLevelIsTwiceTheValueLessOne) {
 }
 
 TEST_F(GameWorldTest, LoadingTheMenuAgainKeepsTheFirstManagerAndItsFields) {
+  LoadShippedLayouts();
   world.RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   world.RegisterScene("GamePlay", [] { GameObject::Create("Track"); });
   world.LoadScene("MainMenu");

@@ -165,6 +165,7 @@ TEST_F(AvatarManagerTest, EachMenuLoadBringsItsOwnManagerFromTheCatalogue) {
   GameCatalogue catalogue;
   catalogue.avatars = {{0, Buy::SOFT, 0}, {9, Buy::SOFT, 900}};
   datatest::CatalogueInUse use(catalogue);
+  LoadShippedLayouts();
   world.RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   world.RegisterScene("GamePlay", [] { GameObject::Create("Track"); });
   world.LoadScene("MainMenu");

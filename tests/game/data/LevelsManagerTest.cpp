@@ -238,6 +238,7 @@ TEST_F(LevelsManagerTest, TheMenuFillsOneLongLivedManagerFromTheCatalogue) {
   catalogue.hardLevels = Levels(LevelType::HARD, 2);
   catalogue.freeLevels = Levels(LevelType::FREE, 1);
   datatest::CatalogueInUse use(catalogue);
+  LoadShippedLayouts();
   world.RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   world.RegisterScene("GamePlay", [] { GameObject::Create("Track"); });
   world.LoadScene("MainMenu");

@@ -111,6 +111,7 @@ TEST_F(VehiclesManagerTest, ALaterMenuLoadKeepsTheFirstManager) {
   GameCatalogue catalogue;
   catalogue.vehicleList = Vehicles(2);
   datatest::CatalogueInUse use(catalogue);
+  LoadShippedLayouts();
   world.RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   world.LoadScene("MainMenu");
   world.FlushSceneLoad();

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/content/RatingPopUpLayout.h"
 #include "game/framework/GUIManager.h"
 #include "game/framework/KTRateManager.h"
 #include "game/framework/KTScreen.h"
@@ -32,6 +31,7 @@ class RatingTest : public GameWorldTest {
 
   // A scene with a main screen, the pop-up over it and the rate manager.
   void Build(bool withPopUp = true) {
+    LoadShippedLayouts();
     world.RegisterScene("UI", [this, withPopUp] {
       GameObject::Create("KTRateManager")->AddComponent<KTRateManager>();
       GameObject* canvas = GameObject::Create("Canvas");
@@ -42,7 +42,7 @@ class RatingTest : public GameWorldTest {
       screen->fullScreen = true;
       screen->firstScreen = true;
       if (withPopUp) {
-        popUpPanel = RatingPopUpLayout::Build(canvas->transform());
+        popUpPanel = LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
         popUp = popUpPanel->GetComponent<Screen_RatingPopUp>();
         popUp->starEmpty = empty;
         popUp->starFull = full;

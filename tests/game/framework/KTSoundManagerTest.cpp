@@ -296,6 +296,7 @@ TEST_F(SoundManagerTest, TheMenuSceneBringsTheAuthoredSoundsAndAMutedPlayerHears
   const auto music = authored.music;
   SoundCatalogue::Use(std::move(authored));
   PlayerPrefs::SetFloat("MUSIC_VOLUME", 0);
+  LoadShippedLayouts();
   world.RegisterScene("MainMenu", [] { MainMenuScene::Build(); });
   world.LoadScene("MainMenu");
   world.FlushSceneLoad();
