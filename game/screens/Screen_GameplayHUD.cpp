@@ -100,4 +100,12 @@ void Screen_GameplayHUD::Pause(bool feedback) {
   InGameScreens::FreezeVehicle(true);
 }
 
+void Screen_GameplayHUD::DeclareLayout(engine::LayoutBinding<Screen_GameplayHUD>& layout) {
+  layout.Handler("Button_PauseClicked", &Screen_GameplayHUD::Button_PauseClicked);
+  layout.Field("text_levelNumber", &Screen_GameplayHUD::text_levelNumber);
+  layout.Field("text_levelTimer", &Screen_GameplayHUD::text_levelTimer);
+  layout.Field("text_goRace", &Screen_GameplayHUD::text_goRace);
+  layout.Field("text_coins", &Screen_GameplayHUD::text_coins);
+}
+
 }  // namespace game

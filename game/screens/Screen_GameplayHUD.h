@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -37,6 +38,9 @@ class Screen_GameplayHUD : public engine::Behaviour {
 
   // "LEVEL: 01" for a level of a ladder at that position, "Free Mode".
   static std::string LevelLabel(const Level* level, int index);
+
+  // What its layout file binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_GameplayHUD>& layout);
 
  protected:
   void OnEnable() override;

@@ -62,4 +62,8 @@ engine::Routine Screen_HudStart::StarCounter() {
   if (isActiveAndEnabled()) StartCoroutine(StarCounter());
 }
 
+void Screen_HudStart::DeclareLayout(engine::LayoutBinding<Screen_HudStart>& layout) {
+  layout.Field("text_Counter", &Screen_HudStart::text_Counter);
+}
+
 }  // namespace game

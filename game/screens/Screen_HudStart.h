@@ -6,6 +6,7 @@
 // sounds go and opens the HUD, which starts the clock. The HUD is a
 // full-screen screen, so opening it hides this one and ends the count-in.
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -30,6 +31,9 @@ class Screen_HudStart : public engine::Behaviour {
   engine::Routine StarCounter();
 
   int counterNumber() const { return counterNumber_; }
+
+  // What its layout file binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_HudStart>& layout);
 
  protected:
   void Awake() override;

@@ -39,4 +39,14 @@ void Screen_LevelFailed::Button_RestartClicked() {
   ButtonFeedback::Play();
 }
 
+void Screen_LevelFailed::DeclareLayout(engine::LayoutBinding<Screen_LevelFailed>& layout) {
+  layout.Handler("Button_HomeClicked", &Screen_LevelFailed::Button_HomeClicked);
+  layout.Handler("Button_RestartClicked", &Screen_LevelFailed::Button_RestartClicked);
+  layout.Field("text_levelNumber", &Screen_LevelFailed::text_levelNumber);
+  layout.Field("text_bestTime", &Screen_LevelFailed::text_bestTime);
+  layout.Field("text_currentTime", &Screen_LevelFailed::text_currentTime);
+  layout.Field("text_coinsGained", &Screen_LevelFailed::text_coinsGained);
+  layout.Field("text_Title", &Screen_LevelFailed::text_Title);
+}
+
 }  // namespace game

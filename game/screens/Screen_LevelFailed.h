@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Screen_LevelFailed : public engine::Behaviour {
 
   void Button_HomeClicked();
   void Button_RestartClicked();
+
+  // What its layout file binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_LevelFailed>& layout);
 
  protected:
   void OnEnable() override;

@@ -169,4 +169,23 @@ void Screen_LevelWin::LoadScene(const std::string& sceneName) {
   InGameScreens::AfterInterstitial(InGameScreens::SceneLoad(sceneName));
 }
 
+void Screen_LevelWin::DeclareLayout(engine::LayoutBinding<Screen_LevelWin>& layout) {
+  layout.Handler("Button_NextLevelClicked", &Screen_LevelWin::Button_NextLevelClicked);
+  layout.Handler("Button_RestartClicked", &Screen_LevelWin::Button_RestartClicked);
+  layout.Handler("Button_HomeClicked", &Screen_LevelWin::Button_HomeClicked);
+  layout.Handler("Button_DoubleCoinsClicked", &Screen_LevelWin::Button_DoubleCoinsClicked);
+  layout.Handler("StopCoinsMovement", &Screen_LevelWin::StopCoinsMovement);
+  layout.Field("text_currentLevel", &Screen_LevelWin::text_currentLevel);
+  layout.Field("text_bestTime", &Screen_LevelWin::text_bestTime);
+  layout.Field("text_currentTime", &Screen_LevelWin::text_currentTime);
+  layout.Field("text_coinsGained", &Screen_LevelWin::text_coinsGained);
+  layout.Field("text_coinsDoubled", &Screen_LevelWin::text_coinsDoubled);
+  layout.Field("buttonNewRecord", &Screen_LevelWin::buttonNewRecord);
+  layout.Field("buttonDoubleCoins", &Screen_LevelWin::buttonDoubleCoins);
+  layout.Field("image_starFill", &Screen_LevelWin::image_starFill);
+  layout.Field("image_coinsTemplateList", &Screen_LevelWin::image_coinsTemplateList);
+  layout.Field("image_coinsTemplateListDouble", &Screen_LevelWin::image_coinsTemplateListDouble);
+  layout.Field("text_Title", &Screen_LevelWin::text_Title);
+}
+
 }  // namespace game

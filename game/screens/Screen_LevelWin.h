@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/gameplay/ILevelWinScreen.h"
@@ -62,6 +63,9 @@ class Screen_LevelWin : public engine::Behaviour, public ILevelWinScreen {
   // After a Free-mode win: another free level, a different one from
   // `played` whenever the list has two or more.
   static LevelRef NextFreeLevel(const Level* played);
+
+  // What its layout file binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_LevelWin>& layout);
 
  protected:
   void OnEnable() override;

@@ -51,4 +51,12 @@ void Screen_Pause::Button_SettingsClicked() {
   ButtonFeedback::Play();
 }
 
+void Screen_Pause::DeclareLayout(engine::LayoutBinding<Screen_Pause>& layout) {
+  layout.Handler("Button_HomeClicked", &Screen_Pause::Button_HomeClicked);
+  layout.Handler("Button_RestartClicked", &Screen_Pause::Button_RestartClicked);
+  layout.Handler("Button_ResumeClicked", &Screen_Pause::Button_ResumeClicked);
+  layout.Handler("Button_SettingsClicked", &Screen_Pause::Button_SettingsClicked);
+  layout.Field("text_Title", &Screen_Pause::text_Title);
+}
+
 }  // namespace game

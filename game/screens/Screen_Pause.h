@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "game/ads/TapToContinueAction.h"
 
 namespace game {
@@ -21,6 +22,9 @@ class Screen_Pause : public engine::Behaviour {
   void Button_RestartClicked();
   void Button_ResumeClicked();
   void Button_SettingsClicked();
+
+  // What its layout file binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_Pause>& layout);
 
  protected:
   void OnEnable() override;

@@ -61,4 +61,14 @@ void Screen_Revive::Button_RestartClicked() {
   InGameScreens::AfterInterstitial(restart_);
 }
 
+void Screen_Revive::DeclareLayout(engine::LayoutBinding<Screen_Revive>& layout) {
+  layout.Handler("Button_ReviveFromCurrencyClicked", &Screen_Revive::Button_ReviveFromCurrencyClicked);
+  layout.Handler("Button_ReviveFromVideoAdClicked", &Screen_Revive::Button_ReviveFromVideoAdClicked);
+  layout.Handler("Button_NoThanksClicked", &Screen_Revive::Button_NoThanksClicked);
+  layout.Handler("Button_RestartClicked", &Screen_Revive::Button_RestartClicked);
+  layout.Field("button_noThanks", &Screen_Revive::button_noThanks);
+  layout.Field("text_reviveCurrencyCost", &Screen_Revive::text_reviveCurrencyCost);
+  layout.Field("text_Title", &Screen_Revive::text_Title);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/core/Ref.h"
 #include "game/ads/TapToContinueAction.h"
 
@@ -28,6 +29,9 @@ class Screen_Revive : public engine::Behaviour {
   void Button_ReviveFromVideoAdClicked();
   void Button_NoThanksClicked();
   void Button_RestartClicked();
+
+  // What its layout file binds and fills.
+  static void DeclareLayout(engine::LayoutBinding<Screen_Revive>& layout);
 
  protected:
   void OnEnable() override;

@@ -33,6 +33,7 @@ constexpr const char* kCrash =
 
 // Through the count-in into the running HUD.
 constexpr const char* kCountIn =
+    "frames 1\n"
     "expect scene GamePlay\n"
     "expect screen HudStart\n"
     "wait 1.2\n"
@@ -152,7 +153,8 @@ TEST_F(InGameLoopTest, DoubleCoinsAfterAWatchedVideo) {
                                     "expect active Button_DoubleCoins false\n"
                                     "expect log KT LOG - VideoAdCompleted\n");
   ASSERT_EQ(r.status, 0) << r.output;
-  const int coins = StoredInt("COINS");
+  // A fresh store's balance is 500; the run's coins came twice.
+  const int coins = StoredInt("COINS") - 500;
   EXPECT_EQ(coins % 2, 0) << coins;
   EXPECT_GE(coins, 2 * 60);
   EXPECT_LE(coins, 2 * 137);

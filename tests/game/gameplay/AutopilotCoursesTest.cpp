@@ -82,6 +82,8 @@ class AutopilotCoursesTest : public GameWorldTest, public ::testing::WithParamIn
     // Nobody looks: drawing the frames would cost most of the test's time.
     for (Camera* camera : FindObjectsOfType<Camera>(true)) camera->enabled(false);
 
+    // The count-in holds the clock (and the autopilot) for its 3-2-1.
+    for (int i = 0; i < 300 && run && run->isPaused; ++i) Frames(1);
     const int limit = static_cast<int>((level->starsTime * 2 + 60) / 0.02f);
     int frames = 0;
     while (frames < limit && run && !run->isLevelComplete && !run->isPaused) {

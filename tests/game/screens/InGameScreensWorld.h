@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/KTAdsManager.h"
-#include "game/content/RatingPopUpLayout.h"
+#include "engine/ui/LayoutLibrary.h"
 #include "game/framework/KTRateManager.h"
 #include "game/screens/Screen_GameLoader.h"
 #include "game/screens/Screen_GameplayHUD.h"
@@ -31,6 +31,7 @@ namespace screenstest {
 class InGameScreensTest : public runtest::LevelRunTest {
  protected:
   InGameScreensTest() {
+    LoadShippedLayouts();
     Managers();
     engine::GameObject* adsObject = engine::GameObject::Create("KTAdsManager");
     ads = adsObject->AddComponent<game::KTAdsManager>();
@@ -164,7 +165,7 @@ class InGameScreensTest : public runtest::LevelRunTest {
     bottomBar = GameObject::Create("BottomBar", canvas->transform())->AddComponent<game::BottomBar>();
 
     game::Screen_GameLoader::BuildPanel(canvas->transform());
-    game::RatingPopUpLayout::Build(canvas->transform());
+    engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
     GameObject::Create("ScreenManager")->AddComponent<game::GUIManager>();
   }
 };
