@@ -12,31 +12,45 @@
 #include "game/gameplay/BrakeController.h"
 #include "game/gameplay/DragArea.h"
 #include "game/screens/BottomBar.h"
+#include "game/screens/ScreenOpener.h"
 #include "game/screens/Screen_GameLoader.h"
 #include "game/screens/Screen_GameplayHUD.h"
+#include "game/screens/Screen_Garage.h"
 #include "game/screens/Screen_HudStart.h"
 #include "game/screens/Screen_LevelFailed.h"
+#include "game/screens/Screen_LevelSelect.h"
 #include "game/screens/Screen_LevelWin.h"
+#include "game/screens/Screen_Main.h"
+#include "game/screens/Screen_ModeSelect.h"
 #include "game/screens/Screen_Pause.h"
 #include "game/screens/Screen_Revive.h"
+#include "game/screens/Screen_Settings.h"
+#include "game/screens/StarHandler.h"
 #include "game/screens/TopBar.h"
+#include "game/screens/UI_AvatarSelection.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-void RegisterScreenMark() {
-  auto mark = engine::RegisterLayoutComponent<KTScreen>("KTScreen");
-  mark.Custom("screenName", [](const Json& v, engine::LayoutFieldContext& c,
-                               std::function<void(KTScreen&, const engine::LayoutBuild&)>& out) {
+// A KTScreenName field, written by its name ("Garage").
+template <typename T>
+void ScreenNameField(engine::LayoutBinding<T>& binding, KTScreenName T::*member) {
+  binding.Custom("screenName", [member](const Json& v, engine::LayoutFieldContext& c,
+                                        std::function<void(T&, const engine::LayoutBuild&)>& out) {
     KTScreenName name{};
     if (!v.is_string() || !ParseKTScreenName(v.get<std::string>(), name)) {
       return c.Fail("expected a screen name (Main, Garage, ..., RatingPopUp, GameLoader)");
     }
-    out = [name](KTScreen& s, const engine::LayoutBuild&) { s.screenName = name; };
+    out = [member, name](T& s, const engine::LayoutBuild&) { s.*member = name; };
     return true;
   });
+}
+
+void RegisterScreenMark() {
+  auto mark = engine::RegisterLayoutComponent<KTScreen>("KTScreen");
+  ScreenNameField(mark, &KTScreen::screenName);
   mark.Field("fullScreen", &KTScreen::fullScreen);
   mark.Field("firstScreen", &KTScreen::firstScreen);
 }
@@ -68,6 +82,17 @@ void RegisterDrivingControls() {
 void GameLayouts::Register() {
   RegisterScreenMark();
   engine::RegisterLayoutComponent<Screen_RatingPopUp>("Screen_RatingPopUp");
+  engine::RegisterLayoutComponent<TopBar>("TopBar");
+  engine::RegisterLayoutComponent<BottomBar>("BottomBar");
+  engine::RegisterLayoutComponent<Screen_Main>("Screen_Main");
+  engine::RegisterLayoutComponent<Screen_ModeSelect>("Screen_ModeSelect");
+  engine::RegisterLayoutComponent<Screen_LevelSelect>("Screen_LevelSelect");
+  engine::RegisterLayoutComponent<StarHandler>("StarHandler");
+  engine::RegisterLayoutComponent<Screen_Garage>("Screen_Garage");
+  engine::RegisterLayoutComponent<UI_AvatarSelection>("UI_AvatarSelection");
+  engine::RegisterLayoutComponent<Screen_Settings>("Screen_Settings");
+  auto opener = engine::RegisterLayoutComponent<ScreenOpener>("ScreenOpener");
+  ScreenNameField(opener, &ScreenOpener::screenName);
   RegisterDrivingControls();
   engine::RegisterLayoutComponent<Screen_HudStart>("Screen_HudStart");
   engine::RegisterLayoutComponent<Screen_GameplayHUD>("Screen_GameplayHUD");

@@ -8,6 +8,12 @@
 
 namespace game {
 
+void BottomBar::DeclareLayout(engine::LayoutBinding<BottomBar>& layout) {
+  layout.Handler("Button_SettingsClicked", &BottomBar::Button_SettingsClicked);
+  layout.Handler("Button_MoreGameClicked", &BottomBar::Button_MoreGameClicked);
+  layout.Field("publisherName", &BottomBar::publisherName);
+}
+
 void BottomBar::Awake() {
   if (!engine::ClaimSingleInstance(instance_, this)) enabled(false);
 }

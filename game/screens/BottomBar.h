@@ -6,11 +6,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 
 namespace game {
 
 class BottomBar : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<BottomBar>& layout);
+
   static BottomBar* Instance() { return instance_.Get(); }
 
   // Whose apps the more-games link searches the store for.

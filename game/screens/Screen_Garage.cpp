@@ -27,6 +27,23 @@ void Fill(const engine::Ref<engine::Image>& bar, float amount) {
 
 }  // namespace
 
+void Screen_Garage::DeclareLayout(engine::LayoutBinding<Screen_Garage>& layout) {
+  layout.Handler("Button_LeftClicked", &Screen_Garage::Button_LeftClicked);
+  layout.Handler("Button_RightClicked", &Screen_Garage::Button_RightClicked);
+  layout.Handler("Button_BuyVehicleClicked", &Screen_Garage::Button_BuyVehicleClicked);
+  layout.Handler("Button_SelectClicked", &Screen_Garage::Button_SelectClicked);
+  layout.Field("vehicleCategory", &Screen_Garage::vehicleCategory);
+  layout.Field("vehicleName", &Screen_Garage::vehicleName);
+  layout.Field("vehiclePriceText", &Screen_Garage::vehiclePriceText);
+  layout.Field("buyButton", &Screen_Garage::buyButton);
+  layout.Field("lockSprite", &Screen_Garage::lockSprite);
+  layout.Field("speedFillBar", &Screen_Garage::speedFillBar);
+  layout.Field("handlingFillBar", &Screen_Garage::handlingFillBar);
+  layout.Field("accelFillBar", &Screen_Garage::accelFillBar);
+  layout.Field("nosFillBar", &Screen_Garage::nosFillBar);
+  layout.Field("text_Title", &Screen_Garage::text_Title);
+}
+
 void Screen_Garage::OnEnable() {
   if (engine::GameObject* display = garageDisplay.Get()) display->SetActive(true);
   if (const VehiclesManager* vehicles = VehiclesManager::Instance()) {

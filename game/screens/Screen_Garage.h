@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,9 @@ namespace game {
 
 class Screen_Garage : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<Screen_Garage>& layout);
+
   engine::Ref<engine::Transform> vehicleParent;
   engine::Ref<engine::Text> vehicleCategory;
   engine::Ref<engine::Text> vehicleName;

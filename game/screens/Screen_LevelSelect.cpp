@@ -33,6 +33,18 @@ void SetActive(GameObject* go, bool active) {
 
 }  // namespace
 
+void Screen_LevelSelect::DeclareLayout(engine::LayoutBinding<Screen_LevelSelect>& layout) {
+  layout.Handler("Button_LetsGoClicked", &Screen_LevelSelect::Button_LetsGoClicked);
+  layout.Field("levelPageItem", &Screen_LevelSelect::levelPageItem);
+  layout.Field("levelItem", &Screen_LevelSelect::levelItem);
+  layout.Field("scrollSnapTemplate", &Screen_LevelSelect::scrollSnapTemplate);
+  layout.Field("text_levelsCategory", &Screen_LevelSelect::text_levelsCategory);
+  layout.Field("text_unlockedLevel", &Screen_LevelSelect::text_unlockedLevel);
+  layout.Field("text_Title", &Screen_LevelSelect::text_Title);
+  layout.Field("image_bg", &Screen_LevelSelect::image_bg);
+  layout.Field("pageSize", &Screen_LevelSelect::pageSize);
+}
+
 void Screen_LevelSelect::Awake() {
   // One step serves every call.
   loadGameScene_ = [] {

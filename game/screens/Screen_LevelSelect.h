@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/TapToContinueAction.h"
@@ -22,6 +23,9 @@ namespace game {
 
 class Screen_LevelSelect : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<Screen_LevelSelect>& layout);
+
   engine::Prefab levelPageItem;
   // Children found by name: "image_LevelTimeBg" (its first child holds the
   // time), "Image_Lock", "Text_LevelNumber"; a Button and a StarHandler on

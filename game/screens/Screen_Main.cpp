@@ -12,6 +12,16 @@
 
 namespace game {
 
+void Screen_Main::DeclareLayout(engine::LayoutBinding<Screen_Main>& layout) {
+  layout.Handler("Button_PlayClicked", &Screen_Main::Button_PlayClicked);
+  layout.Handler("Button_CrossPromoClicked", &Screen_Main::Button_CrossPromoClicked);
+  layout.Handler("Button_DummyAddCoins", &Screen_Main::Button_DummyAddCoins);
+  layout.Handler("ExitButtonClick", &Screen_Main::ExitButtonClick);
+  layout.Handler("SetVehicleSetting", &Screen_Main::SetVehicleSetting);
+  layout.Field("text_Title", &Screen_Main::text_Title);
+  layout.Field("promotedAppId", &Screen_Main::promotedAppId);
+}
+
 void Screen_Main::OnEnable() {
   if (TopBar* bar = TopBar::Instance()) {
     bar->HideButtonBack();

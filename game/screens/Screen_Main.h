@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 
 namespace engine {
 class GameObject;
@@ -15,6 +16,9 @@ namespace game {
 
 class Screen_Main : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<Screen_Main>& layout);
+
   std::string text_Title = "NITRO RAMPS";
   // The app the cross-promotion button opens in the store.
   std::string promotedAppId = "com.nitroramps.stuntcity";

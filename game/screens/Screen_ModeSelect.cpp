@@ -17,6 +17,15 @@ constexpr engine::StoredValue<int> kCurrentLevelType{"CURRENT_LEVELTYPE", static
 constexpr engine::StoredValue<int> kCurrentMode{"CurrentMode", 1};
 }  // namespace
 
+void Screen_ModeSelect::DeclareLayout(engine::LayoutBinding<Screen_ModeSelect>& layout) {
+  layout.Handler("Button_FreeModeClicked", &Screen_ModeSelect::Button_FreeModeClicked);
+  layout.Handler("Button_EasyModeClicked", &Screen_ModeSelect::Button_EasyModeClicked);
+  layout.Handler("Button_HardModeClicked", &Screen_ModeSelect::Button_HardModeClicked);
+  layout.Handler("HoverSetter", &Screen_ModeSelect::HoverSetter);
+  layout.Handler("ModeSelect", &Screen_ModeSelect::ModeSelect);
+  layout.Field("hoverImage", &Screen_ModeSelect::hoverImage);
+}
+
 LevelType Screen_ModeSelect::CURRENT_LEVELTYPE() { return static_cast<LevelType>(kCurrentLevelType.Get()); }
 void Screen_ModeSelect::CURRENT_LEVELTYPE(LevelType value) { kCurrentLevelType.Set(static_cast<int>(value)); }
 

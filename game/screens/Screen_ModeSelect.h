@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/ui/Image.h"
 #include "game/data/LevelType.h"
 
@@ -15,6 +16,9 @@ namespace game {
 
 class Screen_ModeSelect : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<Screen_ModeSelect>& layout);
+
   std::vector<engine::Ref<engine::Image>> hoverImage;
 
   // The mode chosen last, stored; EASY when none was.

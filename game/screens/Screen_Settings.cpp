@@ -23,6 +23,35 @@ void Show(const engine::Ref<engine::Image>& image, bool shown) {
 
 }  // namespace
 
+void Screen_Settings::DeclareLayout(engine::LayoutBinding<Screen_Settings>& layout) {
+  layout.Handler("Button_SoundClicked_Plus", &Screen_Settings::Button_SoundClicked_Plus);
+  layout.Handler("Button_SoundClicked_Negtive", &Screen_Settings::Button_SoundClicked_Negtive);
+  layout.Handler("Button_MusicClicked_Plus", &Screen_Settings::Button_MusicClicked_Plus);
+  layout.Handler("Button_MusicClicked_Negtive", &Screen_Settings::Button_MusicClicked_Negtive);
+  layout.Handler("SetValueOfSound", &Screen_Settings::SetValueOfSound);
+  layout.Handler("SetValueOfMusic", &Screen_Settings::SetValueOfMusic);
+  layout.Handler("Slider_SoundValueChanged", &Screen_Settings::Slider_SoundValueChanged);
+  layout.Handler("Button_VibrationOnClicked", &Screen_Settings::Button_VibrationOnClicked);
+  layout.Handler("Button_VibrationOffClicked", &Screen_Settings::Button_VibrationOffClicked);
+  layout.Handler("Button_VehicleControlsClicked", &Screen_Settings::Button_VehicleControlsClicked);
+  layout.Handler("Button_GameGraphicsQualityClicked", &Screen_Settings::Button_GameGraphicsQualityClicked);
+  layout.Handler("Button_PrivacyClicked", &Screen_Settings::Button_PrivacyClicked);
+  layout.Handler("Button_CloseClicked", &Screen_Settings::Button_CloseClicked);
+  layout.Field("musicSlider", &Screen_Settings::musicSlider);
+  layout.Field("soundSlider", &Screen_Settings::soundSlider);
+  layout.Field("button_sound", &Screen_Settings::button_sound);
+  layout.Field("sprite_soundOn", &Screen_Settings::sprite_soundOn);
+  layout.Field("sprite_soundOff", &Screen_Settings::sprite_soundOff);
+  layout.Field("image_vibrationOn", &Screen_Settings::image_vibrationOn);
+  layout.Field("image_vibrationOff", &Screen_Settings::image_vibrationOff);
+  layout.Field("imageMusicProgress", &Screen_Settings::imageMusicProgress);
+  layout.Field("imageSoundProgress", &Screen_Settings::imageSoundProgress);
+  layout.Field("controlHighlighters", &Screen_Settings::controlHighlighters);
+  layout.Field("graphicsHighlighters", &Screen_Settings::graphicsHighlighters);
+  layout.Field("text_Title", &Screen_Settings::text_Title);
+  layout.Field("privacyPolicyUrl", &Screen_Settings::privacyPolicyUrl);
+}
+
 float Screen_Settings::SoundVolume() {
   const KTSoundManager* sound = KTSoundManager::Instance();
   return sound ? sound->SOUND_VOLUME() : 1.0f;

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -21,6 +22,9 @@ namespace game {
 
 class Screen_Settings : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<Screen_Settings>& layout);
+
   engine::Ref<engine::Slider> musicSlider;
   engine::Ref<engine::Slider> soundSlider;
   engine::Ref<engine::Image> button_sound;

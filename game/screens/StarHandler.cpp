@@ -9,6 +9,10 @@
 
 namespace game {
 
+void StarHandler::DeclareLayout(engine::LayoutBinding<StarHandler>& layout) {
+  layout.Field("image_showingStars", &StarHandler::image_showingStars);
+}
+
 void StarHandler::SelectLevelsList() { SelectModeList(levels); }
 
 void StarHandler::SelectModeList(LevelsList& levels) {

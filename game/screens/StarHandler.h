@@ -8,12 +8,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "game/data/LevelsList.h"
 
 namespace game {
 
 class StarHandler : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<StarHandler>& layout);
+
   // Hidden in the template; only ever shown here.
   std::vector<engine::Ref<engine::GameObject>> image_showingStars;
   LevelsList levels;

@@ -13,6 +13,18 @@
 
 namespace game {
 
+void TopBar::DeclareLayout(engine::LayoutBinding<TopBar>& layout) {
+  layout.Handler("Button_SettingsClicked", &TopBar::Button_SettingsClicked);
+  layout.Handler("Button_BackClicked", &TopBar::Button_BackClicked);
+  layout.Handler("Button_AvatarClicked", &TopBar::Button_AvatarClicked);
+  layout.Handler("Button_AddFreeCoinsClicked", &TopBar::Button_AddFreeCoinsClicked);
+  layout.Field("text_topBarTitle", &TopBar::text_topBarTitle);
+  layout.Field("text_freeCurrencyReward", &TopBar::text_freeCurrencyReward);
+  layout.Field("Image_AvatarButton", &TopBar::Image_AvatarButton);
+  layout.Field("text_coins", &TopBar::text_coins);
+  layout.Field("buttonBack", &TopBar::buttonBack);
+}
+
 void TopBar::Awake() {
   if (!engine::ClaimSingleInstance(instance_, this)) {
     // A second bar in the scene: it leaves at the end of the frame and must

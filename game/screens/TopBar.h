@@ -10,6 +10,7 @@
 // removes itself. The stored data tells it about every coin change.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/CoinsView.h"
@@ -19,6 +20,9 @@ namespace game {
 
 class TopBar : public CoinsView {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<TopBar>& layout);
+
   static TopBar* Instance() { return instance_.Get(); }
 
   engine::Ref<engine::Text> text_topBarTitle;

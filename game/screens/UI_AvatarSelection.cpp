@@ -35,6 +35,14 @@ std::string Price(int price) { return engine::Tween::FormatThousands(price); }
 
 }  // namespace
 
+void UI_AvatarSelection::DeclareLayout(engine::LayoutBinding<UI_AvatarSelection>& layout) {
+  layout.Handler("SelectAvatar", &UI_AvatarSelection::SelectAvatar);
+  layout.Handler("Button_Back", &UI_AvatarSelection::Button_Back);
+  layout.Field("itemAvatar", &UI_AvatarSelection::itemAvatar);
+  layout.Field("tileContainer", &UI_AvatarSelection::tileContainer);
+  layout.Field("imageSelected", &UI_AvatarSelection::imageSelected);
+}
+
 Transform* UI_AvatarSelection::Frame() const {
   const Transform* container = tileContainer.Get();
   return container ? container->parent() : nullptr;

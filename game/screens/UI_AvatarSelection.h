@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutBinding.h"
 #include "engine/core/Routine.h"
 #include "game/screens/AvatarPicture.h"
 
@@ -21,6 +22,9 @@ namespace game {
 
 class UI_AvatarSelection : public engine::Behaviour {
  public:
+  // What its layout file may fill and bind.
+  static void DeclareLayout(engine::LayoutBinding<UI_AvatarSelection>& layout);
+
   // Children found by name: "Image_Buy" (with "Text_Cost", "Image_Coins",
   // "Image_Gem") and "Image_Watch"; an Image on the tile itself.
   engine::Prefab itemAvatar;
