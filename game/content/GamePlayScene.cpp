@@ -65,6 +65,13 @@ void GamePlayScene::Build() {
                              "GamePlay/Screen_LevelFailed"}) {
     engine::LayoutLibrary::Build(screen, canvas->transform());
   }
+  // The pause screen opens the menu's settings screen over the run.
+  if (engine::LayoutLibrary::Find("MainMenu/Screen_Settings")) {
+    engine::LayoutLibrary::Build("MainMenu/Screen_Settings", canvas->transform());
+  }
+  // Over the screens; the count-in and the HUD hide them.
+  engine::LayoutLibrary::Build("GamePlay/TopBar", canvas->transform());
+  engine::LayoutLibrary::Build("GamePlay/BottomBar", canvas->transform());
   Screen_GameLoader::BuildPanel(canvas->transform());
   // The win screen opens it after the second won run.
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
