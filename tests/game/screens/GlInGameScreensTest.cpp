@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlTestContext.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/GameContent.h"
 #include "game/content/GamePlayScene.h"
