@@ -10,6 +10,7 @@
 #include "app/RenderTestScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/platform/ads/AdSimulator.h"
@@ -18,6 +19,7 @@
 #include "engine/store/PrefsStore.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameLayouts.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -62,6 +64,18 @@ int App::Main(int argc, char** argv) {
   return Run(options);
 }
 
+int App::CheckContent(const fs::path& assets) {
+  using namespace engine;
+  World world;
+  std::string error;
+  if (!game::GameContent::Register(assets, error)) {
+    std::cerr << "nitro-ramps: " << error << "\n";
+    return 2;
+  }
+  std::cout << "Content is sound: " << game::GameContent::Summary() << "\n";
+  return 0;
+}
+
 int App::Run(const AppOptions& options) {
   using namespace engine;
   Debug::SetLevel(options.logLevel);
@@ -71,6 +85,9 @@ int App::Run(const AppOptions& options) {
     std::cerr << "nitro-ramps: asset folder " << assets << " does not exist\n";
     return 2;
   }
+
+  // For designers and CI: the content alone, no store, no window, no game.
+  if (options.checkContent) return CheckContent(assets);
 
   const fs::path dataDir = ResolveDataDir(options);
   std::unique_ptr<PrefsStore> store;
@@ -159,6 +176,8 @@ int App::Run(const AppOptions& options) {
       if (windowed && !windowed->BeginFrame()) break;  // the window was closed
       world.Step(windowed ? windowed->FrameTime() : world.headlessFrameTime());
       if (Application::quitRequested()) break;
+      // A designer edits a layout's file and sees it at once.
+      if (windowed && Input::GetKeyDown(KeyCode::F5)) game::GameLayouts::ReloadActiveScene(assets);
       if (scripted) {
         const ScriptRunner::State state = runner.Advance();
         if (state == ScriptRunner::State::Failed) {

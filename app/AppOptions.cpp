@@ -33,6 +33,7 @@ std::string AppOptions::Usage() {
          "  --level MODE:N          start a run of level N (from 1) of the easy, hard or free list at once\n"
          "  --autopilot             the autopilot drives every run\n"
          "  --demo                  the attract demo: the game plays itself, run after run, through every screen\n"
+         "  --check-content         check every catalogue, course and layout, then stop (status 0 or 2)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
 }
@@ -55,6 +56,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
       out.help = true;
     } else if (a == "--version") {
       out.version = true;
+    } else if (a == "--check-content") {
+      out.checkContent = true;
     } else if (a == "--frames") {
       long long n = 0;
       if (!value(v)) return false;

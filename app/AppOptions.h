@@ -34,6 +34,8 @@ struct AppOptions {
   bool demo = false;       // the attract demo: the game plays itself through its screens
   bool help = false;
   bool version = false;
+  // Check every catalogue, course and layout, then stop (0 or 2).
+  bool checkContent = false;
 
   // False with a reason for a bad command line.
   static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

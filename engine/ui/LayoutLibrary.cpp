@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/ui/LayoutBuilder.h"
 #include "engine/ui/LayoutDocument.h"
 #include "engine/ui/LayoutPanel.h"
@@ -26,9 +27,9 @@ Documents& TheDocuments() {
   return documents;
 }
 
-// The theme and the layouts of `scene` (every scene when empty), read with
+// The theme and the layouts of `scenes` (every scene when empty), read with
 // that theme; false at the first fault.
-bool ReadAll(const fs::path& assetsRoot, const std::string& scene, LayoutTheme& theme, Documents& out,
+bool ReadAll(const fs::path& assetsRoot, const std::vector<std::string>& scenes, LayoutTheme& theme, Documents& out,
              std::string& error) {
   const fs::path folder = assetsRoot / "layouts";
   if (!LayoutTheme::Load((folder / "theme.json").string(), "layouts/theme.json", theme, error)) return false;
@@ -36,7 +37,8 @@ bool ReadAll(const fs::path& assetsRoot, const std::string& scene, LayoutTheme& 
   std::vector<fs::path> files;
   for (fs::directory_iterator sceneDir(folder, ec), end; !ec && sceneDir != end; sceneDir.increment(ec)) {
     if (!sceneDir->is_directory()) continue;
-    if (!scene.empty() && sceneDir->path().filename() != scene) continue;
+    const std::string scene = sceneDir->path().filename().string();
+    if (!scenes.empty() && std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) continue;
     for (fs::directory_iterator file(sceneDir->path(), ec); !ec && file != end; file.increment(ec)) {
       if (file->path().extension() == ".json") files.push_back(file->path());
     }
@@ -61,21 +63,24 @@ bool LayoutLibrary::Load(const fs::path& assetsRoot, std::string& error) {
   LayoutWidgets::Register();
   LayoutTheme theme;
   Documents documents;
-  if (!ReadAll(assetsRoot, "", theme, documents, error)) return false;
+  if (!ReadAll(assetsRoot, {}, theme, documents, error)) return false;
   LayoutTheme::Use(std::move(theme));
   std::lock_guard lock(LibraryMutex());
   TheDocuments() = std::move(documents);
   return true;
 }
 
-bool LayoutLibrary::Reload(const fs::path& assetsRoot, const std::string& scene, std::string& error) {
+bool LayoutLibrary::Reload(const fs::path& assetsRoot, const std::vector<std::string>& scenes, std::string& error) {
   LayoutTheme theme;
   Documents documents;
-  if (!ReadAll(assetsRoot, scene, theme, documents, error)) return false;
+  if (!ReadAll(assetsRoot, scenes, theme, documents, error)) return false;
   LayoutTheme::Use(std::move(theme));
   std::lock_guard lock(LibraryMutex());
   Documents& all = TheDocuments();
-  std::erase_if(all, [&](const auto& entry) { return entry.first.starts_with(scene + "/"); });
+  std::erase_if(all, [&](const auto& entry) {
+    const std::string scene = entry.first.substr(0, entry.first.find('/'));
+    return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+  });
   for (auto& [key, doc] : documents) all[key] = std::move(doc);
   return true;
 }
@@ -96,14 +101,20 @@ std::vector<std::string> LayoutLibrary::Keys(std::string_view scene) {
   return keys;
 }
 
-GameObject* LayoutLibrary::Build(std::string_view key, Transform* parent) {
+GameObject* LayoutLibrary::Build(std::string_view key, Transform* parent, std::function<void(GameObject*)> wire) {
   auto doc = Find(key);
   if (!doc) {
     Debug::LogError("Layout: there is no layout '" + std::string(key) + "'");
     return nullptr;
   }
+  World& world = World::Current();
+  world.BeginConstruction(parent ? parent->gameObject()->scene() : nullptr);
   GameObject* root = LayoutBuilder::Build(doc, parent);
-  root->AddComponent<LayoutPanel>()->key = doc->key;
+  auto* panel = root->AddComponent<LayoutPanel>();
+  panel->key = doc->key;
+  panel->wire = std::move(wire);
+  if (panel->wire) panel->wire(root);
+  world.EndConstruction();
   return root;
 }
 

@@ -1,6 +1,9 @@
 #include "game/content/GameContent.h"
 
+#include <set>
+
 #include "engine/core/Resources.h"
+#include "engine/ui/LayoutLibrary.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "game/ads/KTAdsScriptCommands.h"
@@ -16,6 +19,20 @@
 #include "game/screens/Screen_Settings.h"
 
 namespace game {
+
+std::string GameContent::Summary() {
+  const GameCatalogue& c = GameCatalogue::Current();
+  std::set<std::string> courses;
+  for (const LevelsList* list : {&c.easyLevels, &c.hardLevels, &c.freeLevels}) {
+    for (const auto& level : *list) {
+      if (level) courses.insert(level->levelTemplate);
+    }
+  }
+  return std::to_string(c.easyLevels.size()) + " easy, " + std::to_string(c.hardLevels.size()) + " hard and " +
+         std::to_string(c.freeLevels.size()) + " free levels on " + std::to_string(courses.size()) + " courses, " +
+         std::to_string(c.vehicleList.size()) + " vehicles, " + std::to_string(c.avatars.size()) + " avatars, " +
+         std::to_string(engine::LayoutLibrary::Keys().size()) + " layouts";
+}
 
 bool GameContent::Register(const std::filesystem::path& assetsRoot, std::string& error) {
   // Clips and pictures that the catalogues name load from the same folder.

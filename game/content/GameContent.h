@@ -13,6 +13,8 @@ class GameContent {
   // current world. False, with a message naming the file, the entry and the
   // field, when authored data is broken: the game must not start on it.
   static bool Register(const std::filesystem::path& assetsRoot, std::string& error);
+  // What Register read: "30 easy, 10 hard and 5 free levels on 45 courses, 6 vehicles, ..."
+  static std::string Summary();
 };
 
 }  // namespace game

@@ -24,6 +24,11 @@ class GameLayouts {
   // Registers, then reads and checks the theme and every layout; false with
   // the message naming the file, the element path and the field.
   static bool Load(const std::filesystem::path& assetsRoot, std::string& error);
+  // Live editing (F5 of a windowed run): the active scene's layouts and the
+  // common ones read again, and every panel built from them rebuilt in its
+  // place, shown or hidden as it was. A broken file is logged and changes
+  // nothing. A rebuilt screen starts afresh: what code had handed it is gone.
+  static bool ReloadActiveScene(const std::filesystem::path& assetsRoot);
 };
 
 }  // namespace game

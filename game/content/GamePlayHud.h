@@ -1,10 +1,8 @@
 #pragma once
-// The gameplay scene's HUD (screen Hud), from its layout: the level, the
-// clock, the coins and the pause button, the vehicle package's on-screen
-// controls for every steering method (steering under the left thumb, pedals,
-// brake and the boost over its nitro gauge under the right), and the drag
-// area behind them with its hint. What the layout cannot reach is wired
-// here: the run's drag hint, the boost's driving camera and its sound.
+// The gameplay scene's driving HUD (screen Hud, the first screen), built
+// from its layout: the vehicle package's on-screen controls for every
+// steering method, the boost button over its nitro gauge, the brake button,
+// and the drag area behind them all with its hint.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -15,6 +13,7 @@ class GamePlayCameras;
 
 class GamePlayHud {
  public:
+  static constexpr const char* kLayout = "GamePlay/Screen_GameplayHUD";
   static engine::GameObject* Build(engine::Transform* canvas, GameManager& run, const GamePlayCameras& cameras);
 };
 

@@ -12,7 +12,6 @@
 #include "game/content/GamePlayCameras.h"
 #include "game/content/GamePlayEnvironment.h"
 #include "game/content/GamePlayHud.h"
-#include "game/screens/Screen_GameLoader.h"
 #include "game/screens/Screen_HudStart.h"
 #include "game/content/course/Course.h"
 #include "game/data/AppDataManager.h"
@@ -72,9 +71,12 @@ void GamePlayScene::Build() {
   // Over the screens; the count-in and the HUD hide them.
   engine::LayoutLibrary::Build("GamePlay/TopBar", canvas->transform());
   engine::LayoutLibrary::Build("GamePlay/BottomBar", canvas->transform());
-  Screen_GameLoader::BuildPanel(canvas->transform());
   // The win screen opens it after the second won run.
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
+  // Behind the interstitials of next level, restart and home.
+  engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
+  // Behind the interstitials of next level, restart and home.
+  engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 }
 

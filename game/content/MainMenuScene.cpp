@@ -22,7 +22,6 @@
 #include "game/framework/KTSoundManager.h"
 #include "game/framework/KTVibrationsManager.h"
 #include "game/framework/SoundCatalogue.h"
-#include "game/screens/Screen_GameLoader.h"
 
 namespace game {
 
@@ -97,7 +96,7 @@ void MainMenuScene::Build() {
   screen->firstScreen = true;
   BuildMenuStandIn(mainPanel->transform());
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
-  Screen_GameLoader::BuildPanel(canvas->transform());
+  engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
 
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 }

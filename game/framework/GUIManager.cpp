@@ -36,6 +36,14 @@ GameObject* GUIManager::FindPanel(KTScreenName name) const {
   return nullptr;
 }
 
+void GUIManager::ReplacePanel(engine::GameObject* old, engine::GameObject* now) {
+  for (auto* list : {&panels_, &navPanel_}) {
+    for (auto& panel : *list) {
+      if (panel.Get() == old) panel = engine::Ref<engine::GameObject>(now);
+    }
+  }
+}
+
 void GUIManager::StartGUI() {
   for (const auto& panel : panels_) {
     if (panel) panel->SetActive(false);

@@ -29,6 +29,10 @@ class GUIManager : public engine::Behaviour {
   // Main while the stack is empty.
   KTScreenName CURRENTSCREENNAME() const;
 
+  // A rebuilt panel (live layout editing) takes the old one's place in the
+  // panels and on the stack.
+  void ReplacePanel(engine::GameObject* old, engine::GameObject* now);
+
   void StartGUI();
   void showCurrentPanel();
   void hideCurrentPanel();

@@ -5,12 +5,8 @@
 // step runs (in the game always a scene load). Opened without a step,
 // continue just closes it.
 #include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutBinding.h"
 #include "game/ads/TapToContinueAction.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
 
 namespace game {
 
@@ -22,10 +18,10 @@ class Screen_GameLoader : public engine::Behaviour {
   // closes the screen when there is none. No sound or haptic of its own.
   void Button_TapToContinueClicked();
 
-  // The screen as authored under a canvas: a full-screen panel (screen
-  // GameLoader) with a "Button_TapToContinue". Every scene that shows
-  // interstitials with the loader has one.
-  static engine::GameObject* BuildPanel(engine::Transform* canvas);
+  // Its layout (Common/Screen_GameLoader: a full-screen panel with a
+  // "Button_TapToContinue"), which every scene that shows interstitials with
+  // the loader builds.
+  static void DeclareLayout(engine::LayoutBinding<Screen_GameLoader>& layout);
 
  protected:
   void OnEnable() override;

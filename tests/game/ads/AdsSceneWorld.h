@@ -4,6 +4,7 @@
 // and both real adapters, configured as the game configures them.
 #include <algorithm>
 
+#include "GameWorld.h"
 #include "engine/platform/ads/AdSimulatorWorld.h"  // tests/engine/platform/ads
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@ class AdsSceneWorld : public AdSimulatorWorld {
  protected:
   void Build(const engine::AdSimulationSettings& settings = Fixed(1.0)) {
     Simulate(settings);
+    LoadShippedLayouts();
     world.RegisterScene("Ads", [this] {
       using namespace game;
       engine::GameObject* canvas = engine::GameObject::Create("Canvas");
@@ -26,7 +28,7 @@ class AdsSceneWorld : public AdSimulatorWorld {
       screen->screenName = KTScreenName::Main;
       screen->fullScreen = true;
       screen->firstScreen = true;
-      Screen_GameLoader::BuildPanel(canvas->transform());
+      engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
       engine::GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 
       engine::GameObject* ads = engine::GameObject::Create("KTAdsManager");

@@ -41,6 +41,7 @@ class KTAdsManagerTest : public GameWorldTest {
       Destroy(manager->gameObject());
       Frames(1);
     }
+    LoadShippedLayouts();
     world.RegisterScene("Ads", [this, options] {
       GameObject* canvas = GameObject::Create("Canvas");
       canvas->AddComponent<Canvas>();
@@ -49,7 +50,7 @@ class KTAdsManagerTest : public GameWorldTest {
       screen->screenName = KTScreenName::Main;
       screen->fullScreen = true;
       screen->firstScreen = true;
-      if (options.loaderPanel) loader = Screen_GameLoader::BuildPanel(canvas->transform());
+      if (options.loaderPanel) loader = engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
       GameObject::Create("GUIManager")->AddComponent<GUIManager>();
 
       GameObject* ads = GameObject::Create("KTAdsManager");

@@ -30,7 +30,7 @@ struct Aspect {
 
 class GlLayoutScreenshotTest : public GameWorldTest {
  protected:
-  void ShowRatingPopUp(const Aspect& aspect);
+  void Show(const std::string& key, const Aspect& aspect);
 };
 
 // Whatever of `root` is drawn lies on the screen, and each text fits its box.
@@ -50,7 +50,7 @@ void ExpectInside(GameObject* root, const Vector2& screen) {
   }
 }
 
-void GlLayoutScreenshotTest::ShowRatingPopUp(const Aspect& aspect) {
+void GlLayoutScreenshotTest::Show(const std::string& key, const Aspect& aspect) {
   std::string reason;
   auto gl = GlTestContext::Create(aspect.width, aspect.height, reason);
   if (!gl) GTEST_SKIP() << "no OpenGL 3.3 window here: " << reason;
@@ -66,7 +66,7 @@ void GlLayoutScreenshotTest::ShowRatingPopUp(const Aspect& aspect) {
   camera->backgroundColor = Color(0.2f, 0.45f, 0.8f);
   GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
   canvas->AddComponent<Canvas>();
-  GameObject* popUp = LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
+  GameObject* popUp = LayoutLibrary::Build(key, canvas->transform());
   ASSERT_NE(popUp, nullptr);
   popUp->SetActive(true);
   std::vector<uint8_t> rgb;
@@ -79,7 +79,7 @@ void GlLayoutScreenshotTest::ShowRatingPopUp(const Aspect& aspect) {
     ASSERT_TRUE(renderer->ReadFrame(rgb, w, h));
   }
   if (const char* dir = std::getenv("NITRO_LAYOUT_SHOTS")) {
-    ASSERT_TRUE(renderer->SaveScreenshot(std::filesystem::path(dir) / (std::string(aspect.name) + ".png"), error))
+    ASSERT_TRUE(renderer->SaveScreenshot(std::filesystem::path(dir) / (key.substr(key.find('/') + 1) + "-" + aspect.name + ".png"), error))
         << error;
   }
   renderer->Shutdown();
@@ -92,10 +92,10 @@ void GlLayoutScreenshotTest::ShowRatingPopUp(const Aspect& aspect) {
   ExpectInside(popUp, {static_cast<float>(w), static_cast<float>(h)});
 }
 
-TEST_F(GlLayoutScreenshotTest, TheRatingPopUpShowsAndStaysOnA16By9Screen) { ShowRatingPopUp({"16x9", 1280, 720}); }
+TEST_F(GlLayoutScreenshotTest, TheRatingPopUpShowsAndStaysOnA16By9Screen) { Show("Common/Screen_RatingPopUp", {"16x9", 1280, 720}); }
 
 TEST_F(GlLayoutScreenshotTest, TheRatingPopUpShowsAndStaysOnAPhones20By9Screen) {
-  ShowRatingPopUp({"20x9", 2400, 1080});
+  Show("Common/Screen_RatingPopUp", {"20x9", 2400, 1080});
 }
 
 }  // namespace

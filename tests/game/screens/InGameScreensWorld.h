@@ -164,7 +164,7 @@ class InGameScreensTest : public runtest::LevelRunTest {
     topBar->buttonBack = Ref<GameObject>(GameObject::Create("Button_Back", top->transform()));
     bottomBar = GameObject::Create("BottomBar", canvas->transform())->AddComponent<game::BottomBar>();
 
-    game::Screen_GameLoader::BuildPanel(canvas->transform());
+    engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
     engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
     GameObject::Create("ScreenManager")->AddComponent<game::GUIManager>();
   }

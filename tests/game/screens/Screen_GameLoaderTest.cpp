@@ -16,6 +16,7 @@ namespace {
 class GameLoaderTest : public GameWorldTest {
  protected:
   GameLoaderTest() {
+    LoadShippedLayouts();
     world.RegisterScene("Menu", [this] {
       GameObject* canvas = GameObject::Create("Canvas");
       canvas->AddComponent<Canvas>();
@@ -23,7 +24,7 @@ class GameLoaderTest : public GameWorldTest {
       main->screenName = KTScreenName::Main;
       main->fullScreen = true;
       main->firstScreen = true;
-      loader = Screen_GameLoader::BuildPanel(canvas->transform())->GetComponent<Screen_GameLoader>();
+      loader = engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform())->GetComponent<Screen_GameLoader>();
       GameObject::Create("GUIManager")->AddComponent<GUIManager>();
     });
     world.RegisterScene("Next", [] { GameObject::Create("NextSceneMarker"); });
