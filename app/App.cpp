@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/LevelLaunch.h"
-#include "app/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlPaths.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/store/StoreScriptCommands.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameLayouts.h"
@@ -125,6 +126,7 @@ int App::Run(const AppOptions& options) {
     ads.seed = world.random().seed();
     world.Subsystem<AdSimulator>().Configure(ads);
     ScriptRunner::RegisterCoreCommands();
+    RegisterStoreScriptCommands();
     RegisterUiScriptCommands();
     std::string contentError;
     if (!game::GameContent::Register(assets, contentError)) {
@@ -135,11 +137,11 @@ int App::Run(const AppOptions& options) {
     Debug::Log("Nitro Ramps " + std::string(NITRO_VERSION) + " starting, data in " +
                (store->InMemoryOnly() ? std::string("memory") : store->File().string()));
     WindowedRun::RegisterScriptCommands();
-    RenderTestScene::Register();
+    game::RenderTestScene::Register();
     const std::string firstScene = options.scene.empty() ? game::GameContent::kFirstScene : options.scene;
     if (!world.HasScene(firstScene)) {
       std::cerr << "nitro-ramps: there is no scene '" << firstScene << "' (try MainMenu or "
-                << RenderTestScene::kName << ")\n";
+                << game::RenderTestScene::kName << ")\n";
       return 2;
     }
     std::string levelError;

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "app/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/sdl/SdlEventPump.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderPipeline.h"
@@ -137,12 +137,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_render: %s\n", error.c_str());
       return 1;
     }
-    app::RenderTestScene::Options scene;
+    game::RenderTestScene::Options scene;
     scene.props = 300;
     scene.pointLights = 8;
     scene.widgets = 21;  // two widgets each, with the fixed HUD's nine: 51
     scene.motion = false;  // every lamp lit all the time
-    app::RenderTestScene::Register("Bench", scene);
+    game::RenderTestScene::Register("Bench", scene);
     world.LoadScene("Bench");
     world.FlushSceneLoad();
     world.StepFrames(2);

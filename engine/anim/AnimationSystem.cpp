@@ -3,12 +3,30 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraFrame.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace engine {
+namespace {
+
+void GatherParticles(CameraFrame& out) {
+  const AnimationSystem* anim = World::Current().GetSubsystem<AnimationSystem>();
+  if (!anim) return;
+  for (const ParticleSystem* ps : anim->particleSystems()) {
+    if (ps->particleCount() == 0) continue;
+    out.particles.push_back(ps);
+    out.particleCount += ps->particleCount();
+  }
+}
+
+}  // namespace
 
 void AnimationSystem::Add(Animator* animator) { animators_.Add(animator); }
 void AnimationSystem::Remove(Animator* animator) { animators_.Remove(animator); }
-void AnimationSystem::Add(ParticleSystem* system) { systems_.Add(system); }
+void AnimationSystem::Add(ParticleSystem* system) {
+  systems_.Add(system);
+  World::Current().Subsystem<RenderPipeline>().particleGatherer(&GatherParticles);
+}
 void AnimationSystem::Remove(ParticleSystem* system) { systems_.Remove(system); }
 std::vector<ParticleSystem*> AnimationSystem::particleSystems() const { return systems_.Live(); }
 std::vector<Animator*> AnimationSystem::animators() const { return animators_.Live(); }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
-#include "engine/render/RefList.h"
+#include "engine/core/RefList.h"
 
 namespace engine {
 
@@ -23,6 +23,7 @@ class ParticleSystem;
 
 class AnimationSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::AnimationSystem;
   void OnAfterRoutines() override { Step(); }
   void Step();
 

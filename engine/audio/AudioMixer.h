@@ -30,6 +30,7 @@ namespace engine {
 
 class AudioMixer : public engine::Subsystem {
  public:
+  static constexpr engine::FrameOrder kFrameOrder = engine::FrameOrder::AudioMixer;
   static constexpr int kDefaultSampleRate = 48000;
   static constexpr int kDefaultChannels = 2;
   static constexpr int kVoiceCount = 64;

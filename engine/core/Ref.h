@@ -8,6 +8,11 @@
 
 namespace engine {
 
+class World;
+
+// Logs the first use through a null Ref of the run; asserts in test builds.
+void ReportNullRefUse();
+
 struct Liveness {
   bool alive = true;
 };
@@ -20,10 +25,12 @@ class Object {
   virtual ~Object() { life_->alive = false; }
 
   const std::shared_ptr<Liveness>& LifeToken() const { return life_; }
-  // The object is freed: every Ref to it now reads null.
-  void MarkDead() { life_->alive = false; }
 
  private:
+  // The world frees the object: every Ref to it now reads null.
+  friend class World;
+  void MarkDead() { life_->alive = false; }
+
   std::shared_ptr<Liveness> life_;
 };
 
@@ -39,14 +46,22 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Reaching through a null Ref is a fault of the caller: it is logged (once
+  // a run) and stops test builds; check with `if (ref)` first.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
   void Reset() { ptr_ = nullptr; life_.reset(); }
 
  private:
+  T* Checked() const {
+    T* target = Get();
+    if (!target) ReportNullRefUse();
+    return target;
+  }
+
   T* ptr_ = nullptr;
   std::shared_ptr<Liveness> life_;
 };

@@ -9,8 +9,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/PrefsStore.h"
 
 namespace engine {
 namespace {
@@ -62,19 +60,6 @@ bool ParseDouble(const std::string& s, double& out) {
   }
 }
 
-std::string Describe(const PrefValue& v) {
-  switch (v.type) {
-    case PrefValue::Type::Int: return std::to_string(v.intValue) + " (int)";
-    case PrefValue::Type::Float: {
-      std::ostringstream o;
-      o << v.floatValue << " (float)";
-      return o.str();
-    }
-    case PrefValue::Type::String: return "\"" + v.stringValue + "\" (string)";
-  }
-  return "?";
-}
-
 }  // namespace
 
 void ScriptRunner::Register(const std::string& words, ScriptCommand command) {
@@ -82,6 +67,10 @@ void ScriptRunner::Register(const std::string& words, ScriptCommand command) {
 }
 
 bool ScriptRunner::IsRegistered(const std::string& words) { return Commands().count(words) != 0; }
+
+bool ScriptRunner::ParseInteger(const std::string& text, long long& out) { return ParseInt(text, out); }
+bool ScriptRunner::ParseNumber(const std::string& text, double& out) { return ParseDouble(text, out); }
+std::string ScriptRunner::TextAfterWords(const std::string& text, size_t count) { return RestAfterWords(text, count); }
 
 void ScriptRunner::RegisterCoreCommands() {
   Register("frames", [](const ScriptCall& call) {
@@ -111,49 +100,6 @@ void ScriptRunner::RegisterCoreCommands() {
       if (!Debug::AnyCapturedMatches(call.rest)) return ScriptResult::Fail("no log line matches /" + call.rest + "/");
     } catch (const std::regex_error& e) {
       return ScriptResult::Fail("bad regex /" + call.rest + "/: " + e.what());
-    }
-    return ScriptResult::Ok();
-  });
-  Register("expect pref", [](const ScriptCall& call) {
-    if (call.args.size() < 2) return ScriptResult::Malformed("expect pref KEY VALUE");
-    const std::string& key = call.args[0];
-    const std::string expected = RestAfterWords(call.rest, 1);
-    PrefsStore* store = PlayerPrefs::Current();
-    std::optional<PrefValue> value = store ? store->Raw(key) : std::nullopt;
-    if (!value) return ScriptResult::Fail("pref " + key + " is not stored");
-    bool ok = false;
-    double want = 0;
-    switch (value->type) {
-      case PrefValue::Type::Int:
-        ok = ParseDouble(expected, want) && want == static_cast<double>(value->intValue);
-        break;
-      case PrefValue::Type::Float:
-        ok = ParseDouble(expected, want) && std::fabs(want - value->floatValue) <= 1e-4;
-        break;
-      case PrefValue::Type::String: ok = value->stringValue == expected; break;
-    }
-    if (!ok) return ScriptResult::Fail("pref " + key + " is " + Describe(*value) + ", expected " + expected);
-    return ScriptResult::Ok();
-  });
-  Register("set pref", [](const ScriptCall& call) {
-    if (call.args.size() < 3) return ScriptResult::Malformed("set pref KEY int|float|string VALUE");
-    const std::string& key = call.args[0];
-    const std::string& type = call.args[1];
-    const std::string value = RestAfterWords(call.rest, 2);
-    if (type == "int") {
-      long long v = 0;
-      if (!ParseInt(value, v) || v < INT32_MIN || v > INT32_MAX) return ScriptResult::Fail("not a 32-bit integer: " + value);
-      PlayerPrefs::SetInt(key, static_cast<int>(v));
-    } else if (type == "float") {
-      double v = 0;
-      if (!ParseDouble(value, v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-        return ScriptResult::Fail("not a 32-bit float: " + value);
-      }
-      PlayerPrefs::SetFloat(key, static_cast<float>(v));
-    } else if (type == "string") {
-      PlayerPrefs::SetString(key, value);
-    } else {
-      return ScriptResult::Malformed("set pref KEY int|float|string VALUE");
     }
     return ScriptResult::Ok();
   });

@@ -45,9 +45,16 @@ class ScriptRunner {
 
   static void Register(const std::string& words, ScriptCommand command);
   static bool IsRegistered(const std::string& words);
-  // The engine's own commands: frames, wait, expect scene, expect pref,
-  // set pref, expect log, quit.
+  // The core's own commands: frames, wait, expect scene, expect log, quit.
+  // Other packages register theirs beside their code (the store's, the UI's).
   static void RegisterCoreCommands();
+
+  // Argument parsing for every package's commands. Numbers must fill the
+  // whole word; ParseNumber takes finite values only.
+  static bool ParseInteger(const std::string& text, long long& out);
+  static bool ParseNumber(const std::string& text, double& out);
+  // `text` after its first `count` words, inner spacing kept.
+  static std::string TextAfterWords(const std::string& text, size_t count);
 
   // False (with the reason) when the file can't be read.
   bool Load(const std::filesystem::path& file, std::string& error);

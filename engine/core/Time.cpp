@@ -17,6 +17,7 @@ float Time::time() { return static_cast<float>(T().inFixedStep ? T().fixedTime :
 double Time::timeAsDouble() { return T().time; }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup); }
+float Time::realtimeDeltaTime() { return static_cast<float>(T().realtimeDeltaTime); }
 float Time::fixedDeltaTime() { return static_cast<float>(T().fixedDeltaTime); }
 void Time::fixedDeltaTime(float value) {
   if (value > 0) T().fixedDeltaTime = value;

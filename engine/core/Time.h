@@ -13,6 +13,9 @@ struct TimeState {
   double time = 0;
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;
+  // The last frame's real duration, not capped: after a stall it still
+  // matches realtimeSinceStartup while the game clocks stay capped.
+  double realtimeDeltaTime = 0;
   double fixedDeltaTime = 0.02;
   double fixedTime = 0;
   double maximumDeltaTime = 1.0 / 3.0;
@@ -31,6 +34,7 @@ class Time {
   static double timeAsDouble();
   static float unscaledTime();
   static float realtimeSinceStartup();
+  static float realtimeDeltaTime();
   static float fixedDeltaTime();
   static void fixedDeltaTime(float value);
   static float fixedTime();

@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -14,7 +14,11 @@ World::World()
     : activeScene_(std::make_unique<Scene>("")),
       persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")),
       prototypeScene_(std::make_unique<Scene>("Prototypes")) {
-  assert(current_ == nullptr && "only one World at a time");
+  if (current_) {
+    // Two worlds would share the static facades: nothing after this holds.
+    Debug::LogError("A second World was made while one exists; only one at a time");
+    std::abort();
+  }
   current_ = this;
   app_.version = NITRO_VERSION;
 }
@@ -28,16 +32,42 @@ World::~World() {
   FlushDestructions();
   routines_.Clear();
   subsystems_.clear();
+  subsystemOrder_.clear();
   subsystemIndex_.clear();
   current_ = nullptr;
 }
 
 World& World::Current() {
-  assert(current_ && "no World exists");
+  if (!current_) {
+    Debug::LogError("World::Current() used while no World exists");
+    std::abort();
+  }
   return *current_;
 }
 
 World* World::CurrentOrNull() { return current_; }
+
+// Marks the tree as being walked for the scope's life; nests.
+class World::WalkScope {
+ public:
+  WalkScope(World& world, const char* walk) : world_(world), previous_(world.walk_) {
+    if (!previous_) world.walk_ = walk;
+  }
+  ~WalkScope() { world_.walk_ = previous_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  World& world_;
+  const char* previous_;
+};
+
+bool World::RefusedDuringWalk(const char* call, const std::string& consequence) const {
+  const char* walk = walk_ ? walk_ : loadingScene_ ? "a scene build" : destroying_ ? "the destructions" : nullptr;
+  if (!walk) return false;
+  Debug::LogError(std::string("World::") + call + " refused: called during " + walk + "; " + consequence);
+  return true;
+}
 
 RoutineScheduler::Clock World::RoutineClock() const {
   return {time_.frameCount, time_.time, time_.realtimeSinceStartup};
@@ -50,13 +80,18 @@ void World::StepFrames(int frames) {
 }
 
 void World::Step(double unscaledDelta) {
+  if (RefusedDuringWalk("Step", "the frame goes on as it was")) return;
+  WalkScope walk(*this, "the frame step");
+  const double realDelta = std::max(unscaledDelta, 0.0);
   unscaledDelta = std::clamp(unscaledDelta, 0.0, time_.maximumDeltaTime);
   time_.frameCount++;
   time_.unscaledDeltaTime = unscaledDelta;
   time_.deltaTime = unscaledDelta * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.unscaledTime += unscaledDelta;
-  time_.realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : time_.realtimeSinceStartup + unscaledDelta;
+  const double realBefore = time_.realtimeSinceStartup;
+  time_.realtimeSinceStartup = realtimeClock_ ? realtimeClock_() : realBefore + realDelta;
+  time_.realtimeDeltaTime = time_.realtimeSinceStartup - realBefore;
 
   dispatcher_.Drain();
   ForEachSubsystem([](engine::Subsystem& s) { s.OnInput(); });
@@ -70,7 +105,7 @@ void World::Step(double unscaledDelta) {
   routines_.RunEndOfFramePhase(RoutineClock());
   ForEachSubsystem([](engine::Subsystem& s) { s.OnEndOfFrame(); });
   FlushDestructions();
-  FlushSceneLoad();
+  ApplySceneLoad();
   CompactLists();
 }
 
@@ -93,8 +128,28 @@ void World::ForEachUpdatingBehaviour(BehaviourHook hook, Fn&& fn) {
 
 template <typename Fn>
 void World::ForEachSubsystem(Fn&& fn) {
-  // By index: a hook may make a subsystem on first use.
-  for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
+  // By index: a hook may make a subsystem on first use. One that takes its
+  // place after the caller joins this pass; one before it, the next.
+  for (size_t i = 0; i < subsystems_.size(); ++i) {
+    engine::Subsystem* s = subsystems_[i].get();
+    fn(*s);
+    if (subsystems_[i].get() != s) {
+      while (subsystems_[i].get() != s) ++i;
+    }
+  }
+}
+
+void World::InsertSubsystem(std::unique_ptr<engine::Subsystem> subsystem, FrameOrder order) {
+  const auto at = std::upper_bound(subsystemOrder_.begin(), subsystemOrder_.end(), order);
+  const auto index = at - subsystemOrder_.begin();
+  subsystemOrder_.insert(at, order);
+  subsystems_.insert(subsystems_.begin() + index, std::move(subsystem));
+}
+
+std::vector<const engine::Subsystem*> World::subsystems() const {
+  std::vector<const engine::Subsystem*> out;
+  for (const auto& s : subsystems_) out.push_back(s.get());
+  return out;
 }
 
 void World::RunStarts() {
@@ -142,6 +197,12 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::FlushSceneLoad() {
+  if (pendingScene_.empty()) return;
+  if (RefusedDuringWalk("FlushSceneLoad", "'" + pendingScene_ + "' stays queued for the end of the frame")) return;
+  ApplySceneLoad();
+}
+
+void World::ApplySceneLoad() {
   if (pendingScene_.empty() || loadingScene_) return;
   loadingScene_ = true;
   const std::string name = std::exchange(pendingScene_, {});
@@ -172,7 +233,10 @@ Scene& World::creationScene() {
 }
 
 void World::EndConstruction() {
-  assert(constructionDepth_ > 0);
+  if (constructionDepth_ == 0) {
+    Debug::LogError("World::EndConstruction without a BeginConstruction: ignored");
+    return;
+  }
   constructionTargets_.pop_back();
   if (--constructionDepth_ > 0) return;
   std::vector<GameObject*> made;
@@ -310,10 +374,27 @@ void World::BehaviourEnabledChanged(Behaviour* b) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+  if (RefusedDuringWalk("SetApplicationPaused", "the application stays " +
+                                                    std::string(applicationPaused_ ? "paused" : "running"))) {
+    return;
+  }
+  WalkScope walk(*this, "an application pause");
   applicationPaused_ = paused;
-  for (GameObject* go : AllObjects(false)) {
-    for (auto& c : go->components_) {
-      if (c->awakened_ && c->IsEnabledForCallbacks()) c->OnApplicationPause(paused);
+  // The objects and components there are now: a callback may add or destroy
+  // some, and each is looked up again before it is told.
+  std::vector<Ref<GameObject>> objects;
+  for (GameObject* go : AllObjects(false)) objects.emplace_back(go);
+  for (const Ref<GameObject>& ref : objects) {
+    GameObject* go = ref.Get();
+    if (!go) continue;
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go->components_.size());
+    for (auto& c : go->components_) comps.emplace_back(c.get());
+    for (const Ref<Component>& cref : comps) {
+      Component* c = cref.Get();
+      if (c && c->awakened_ && c->IsEnabledForCallbacks() && go->activeInHierarchy_) {
+        c->OnApplicationPause(paused);
+      }
     }
   }
 }

@@ -12,7 +12,9 @@
 //   routines -> pending destructions -> pending scene load.
 //
 // Structural changes made while the tree is walked (destruction, scene
-// loads) are queued and flushed at those last two points. Objects made while
+// loads) are queued and flushed at those last two points; calls that would
+// change it at once (a nested Step, FlushSceneLoad, SetApplicationPaused)
+// are refused while a walk is on, with one log line naming them. Objects made while
 // a scene or a prefab is built receive their creation and activation
 // callbacks once the whole tree exists, so references inside it are set.
 #include <array>
@@ -52,8 +54,9 @@ class World {
   static World* CurrentOrNull();
 
   // ---- frame step -------------------------------------------------------
-  // Advances both clocks by `unscaledDelta` seconds (capped at
-  // Time::maximumDeltaTime) and runs one frame.
+  // Advances both clocks by `unscaledDelta` seconds (the game clocks capped
+  // at Time::maximumDeltaTime) and runs one frame. Refused (one log line)
+  // from inside a frame step or another walk of the tree.
   void Step(double unscaledDelta);
   // Runs `frames` steps of the fixed headless frame time.
   void StepFrames(int frames);
@@ -75,7 +78,9 @@ class World {
   bool HasScene(const std::string& name) const;
   // Queued: takes effect at the end of the frame. Unknown names log a line.
   void LoadScene(const std::string& name);
-  // Performs a queued load now (start-up, before the first frame).
+  // Performs a queued load now: for start-up and tests, between frames. From
+  // inside a frame step, a scene build or any other walk of the tree it is
+  // refused with one log line, and the load stays queued for the frame's end.
   void FlushSceneLoad();
   Scene& activeScene() { return *activeScene_; }
   Scene& persistentScene() { return *persistentScene_; }
@@ -107,17 +112,9 @@ class World {
   }
   uint64_t NextInstanceId() { return ++instanceCounter_; }
 
-  // ---- lifecycle plumbing used by GameObject, Transform, Behaviour -----
-  void RegisterObject(GameObject* object, std::unique_ptr<GameObject> owned, Scene* target);
-  void ComponentAdded(GameObject* object, Component* component);
-  void ActivityChanged(GameObject* object, bool nowActive);
-  void BehaviourEnabledChanged(Behaviour* behaviour);
-  void DetachRoot(GameObject* object);
-  void AttachRoot(GameObject* object);
-  int RootSiblingIndex(const GameObject* object) const;
-  void SetRootSiblingIndex(GameObject* object, int index);
-
   // ---- application pause ------------------------------------------------
+  // Tells every active, enabled component. Refused (one log line) from
+  // inside a frame step or another walk, a pause callback's included.
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return applicationPaused_; }
 
@@ -127,12 +124,13 @@ class World {
     auto it = subsystemIndex_.find(std::type_index(typeid(T)));
     return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Takes its place in the frame by T::kFrameOrder, not by when it is made.
   template <typename T, typename... Args>
   T* AddSubsystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     subsystemIndex_[std::type_index(typeid(T))] = raw;
-    subsystems_.push_back(std::move(owned));
+    InsertSubsystem(std::move(owned), T::kFrameOrder);
     return raw;
   }
   // Finds the subsystem or makes it on first use.
@@ -142,6 +140,8 @@ class World {
     return *AddSubsystem<T>();
   }
   void NotifyQualityChanged(int level, bool applyExpensiveChanges);
+  // In the order the frame step calls them.
+  std::vector<const engine::Subsystem*> subsystems() const;
 
   // ---- prefab prototypes (cached per world) -----------------------------
   GameObject* CachedPrototype(const std::string& prefabName) const;
@@ -150,6 +150,25 @@ class World {
   size_t updatingBehaviourCount() const;
 
  private:
+  // The lifecycle plumbing: only the engine's own objects reach it.
+  friend class GameObject;
+  friend class Transform;
+  friend class Behaviour;
+  void RegisterObject(GameObject* object, std::unique_ptr<GameObject> owned, Scene* target);
+  void ComponentAdded(GameObject* object, Component* component);
+  void ActivityChanged(GameObject* object, bool nowActive);
+  void BehaviourEnabledChanged(Behaviour* behaviour);
+  void DetachRoot(GameObject* object);
+  void AttachRoot(GameObject* object);
+  int RootSiblingIndex(const GameObject* object) const;
+  void SetRootSiblingIndex(GameObject* object, int index);
+
+  // While the tree is walked (a frame step, a pause, a scene build) the calls
+  // that would change it at once are refused: true, after one log line
+  // naming `call`, when that is so.
+  bool RefusedDuringWalk(const char* call, const std::string& consequence) const;
+  class WalkScope;
+  void ApplySceneLoad();
   void RunActivation(const std::vector<GameObject*>& objects, bool active);
   void EnsureAwake(Component* component);
   void QueueStart(Behaviour* behaviour);
@@ -160,6 +179,7 @@ class World {
   void DropFromLists(Behaviour* b);
   template <typename Fn>
   void ForEachSubsystem(Fn&& fn);
+  void InsertSubsystem(std::unique_ptr<engine::Subsystem> subsystem, FrameOrder order);
   void FlushDestructions();
   void FreeTree(GameObject* object);
   void FreeComponent(Component* component);
@@ -179,6 +199,7 @@ class World {
   double fixedAccumulator_ = 0;
   std::function<double()> realtimeClock_;
   bool applicationPaused_ = false;
+  const char* walk_ = nullptr;  // what walks the tree now, if anything
 
   std::map<std::string, SceneBuilder> sceneBuilders_;
   std::unique_ptr<Scene> activeScene_;
@@ -202,7 +223,8 @@ class World {
   uint64_t instanceCounter_ = 0;
 
   std::map<std::string, Ref<GameObject>> prototypes_;
-  std::vector<std::unique_ptr<engine::Subsystem>> subsystems_;
+  std::vector<std::unique_ptr<engine::Subsystem>> subsystems_;  // in frame order
+  std::vector<FrameOrder> subsystemOrder_;                         // each one's place
   std::map<std::type_index, engine::Subsystem*> subsystemIndex_;
 };
 

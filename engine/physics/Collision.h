@@ -26,7 +26,8 @@ struct Collision {
   Transform* transform() const;
   const std::string& tag() const;
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }
+  // Out of range: one log line and a contact of zeros.
+  const ContactPoint& GetContact(int index) const;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class BulletWorld;
 
 class PhysicsWorld : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::PhysicsWorld;
   PhysicsWorld();
   ~PhysicsWorld() override;
 

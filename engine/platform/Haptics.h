@@ -17,6 +17,7 @@ namespace engine {
 
 class Haptics : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Haptics;
   Haptics();
   ~Haptics() override;
 

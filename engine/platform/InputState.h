@@ -26,6 +26,7 @@ namespace engine {
 
 class InputState : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::InputState;
   static constexpr int kMouseFingerId = -1;  // the touch the left mouse button makes
   static constexpr int kMouseButtonCount = 3;
 

@@ -8,6 +8,7 @@ namespace engine {
 
 class Screen : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Screen;
   static constexpr int kDefaultWidth = 1920;
   static constexpr int kDefaultHeight = 1080;
 

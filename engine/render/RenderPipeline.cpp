@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -131,13 +129,7 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
   lights_.ForEach([&](const Light* l) {
     if (l->isActiveAndEnabled() && l->intensity > 0) out.lights.push_back(l);
   });
-  if (const AnimationSystem* anim = World::Current().GetSubsystem<AnimationSystem>()) {
-    for (const ParticleSystem* ps : anim->particleSystems()) {
-      if (ps->particleCount() == 0) continue;
-      out.particles.push_back(ps);
-      out.particleCount += ps->particleCount();
-    }
-  }
+  if (particleGatherer_) particleGatherer_(out);
 }
 
 // ---- frame ------------------------------------------------------------------

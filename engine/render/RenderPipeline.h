@@ -21,7 +21,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/CameraFrame.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/RefList.h"
+#include "engine/core/RefList.h"
 #include "engine/render/RenderTargetPool.h"
 
 namespace engine {
@@ -32,6 +32,7 @@ class MeshRenderer;
 
 class RenderPipeline : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::RenderPipeline;
   RenderPipeline();
   ~RenderPipeline() override;
 
@@ -70,6 +71,11 @@ class RenderPipeline : public Subsystem {
   std::vector<Light*> lights() const;
   std::vector<MeshRenderer*> renderers() const;
 
+  // The particle package hands each frame its live particle systems through
+  // this, so the renderer draws particles without depending on what moves them.
+  using ParticleGatherer = void (*)(CameraFrame& out);
+  void particleGatherer(ParticleGatherer gatherer) { particleGatherer_ = gatherer; }
+
   // Fills `out` with what `camera` sees this frame.
   void BuildFrame(const Camera& camera, CameraFrame& out) const;
   // The cameras drawn, and their draws, in the last frame.
@@ -90,6 +96,7 @@ class RenderPipeline : public Subsystem {
   RefList<Camera> cameras_;
   RefList<Light> lights_;
   RefList<MeshRenderer> renderers_;
+  ParticleGatherer particleGatherer_ = nullptr;
 
   bool drawsCameras_ = true;
   CameraFrame frameScratch_;

@@ -15,6 +15,7 @@ enum class ShadowQuality { None, Hard, Soft };
 
 class RenderSettings : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::RenderSettings;
   RenderSettings();
 
   // ---- sky, ambient, fog -----------------------------------------------

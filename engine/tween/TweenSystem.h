@@ -17,6 +17,7 @@ class GameObject;
 
 class TweenSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::TweenSystem;
   // The current world's tween system, made on first use.
   static TweenSystem& Current();
 

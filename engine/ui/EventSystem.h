@@ -27,6 +27,7 @@ class Canvas;
 
 class EventSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::EventSystem;
   EventSystem();
 
   float dragThreshold = 10;  // reference (canvas) units

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {

@@ -21,6 +21,7 @@ enum class MobileControllerMode {
 
 class VehicleSettings : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::VehicleSettings;
   static VehicleSettings& Get();
 
   ControllerType controllerType = ControllerType::Mobile;

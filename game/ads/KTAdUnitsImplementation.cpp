@@ -73,7 +73,11 @@ void KTAdUnitsImplementation::RequestInterstitial() {
   Debug::Log("KT LOG Units - RequestInterstitial");
   if (interstitialRequested) return;
   interstitialAd = engine::InterstitialAd::Create(INTERSTITIALID);
-  interstitialAd->OnAdLoaded += relay.Wrap<>([this] { OnInterstitialLoaded(); });
+  // Only the latest interstitial's load counts: a refused show may have
+  // taken its place back (below).
+  interstitialAd->OnAdLoaded += relay.Wrap<>([this, loading = std::weak_ptr(interstitialAd)] {
+    if (loading.lock() == interstitialAd) OnInterstitialLoaded();
+  });
   // The flags speak of the latest interstitial. One shown earlier that closes
   // after the next was requested (or has loaded) must not wipe them.
   interstitialAd->OnAdClosed += relay.Wrap<>([this, closing = std::weak_ptr(interstitialAd)] {
@@ -83,8 +87,18 @@ void KTAdUnitsImplementation::RequestInterstitial() {
       OnEarlierInterstitialCompleted();
     }
   });
-  interstitialAd->OnAdFailedToLoad +=
-      relay.Wrap<engine::AdError>([this](const engine::AdError& e) { OnInterstitialFailedLoading(e); });
+  interstitialAd->OnAdFailedToLoad += relay.Wrap<engine::AdError>(
+      [this, loading = std::weak_ptr(interstitialAd)](const engine::AdError& e) {
+        if (loading.lock() == interstitialAd) OnInterstitialFailedLoading(e);
+      });
+  interstitialAd->OnAdFailedToShow += relay.Wrap<engine::AdError>(
+      [this, refused = std::weak_ptr(interstitialAd)](const engine::AdError& e) {
+        const std::shared_ptr<engine::InterstitialAd> ad = refused.lock();
+        // Refused before the SDK took it, the advert is still there to show:
+        // it comes back in place of the request made at the show.
+        if (ad && ad != interstitialAd && ad->IsLoaded()) interstitialAd = ad;
+        if (ad && ad == interstitialAd) OnInterstitialFailedToShow(e);
+      });
   interstitialAd->LoadAd(CreateAdRequest());
   interstitialRequested = true;
   interstitialLoaded = false;
@@ -108,6 +122,7 @@ void KTAdUnitsImplementation::RequestVideoAd() {
 
 void KTAdUnitsImplementation::ShowInterstitialAd() {
   Debug::Log("KT LOG Units - ShowInterstitialAd");
+  shownInterstitial = interstitialAd;
   if (interstitialAd) interstitialAd->Show();
   interstitialRequested = false;
   interstitialLoaded = false;
@@ -139,6 +154,14 @@ void KTAdUnitsImplementation::OnInterstitialCompleted() {
   interstitialRequested = false;
   interstitialLoaded = false;
   if (KTAdsManager* manager = Manager()) manager->InterstitialCompleted();
+}
+
+void KTAdUnitsImplementation::OnInterstitialFailedToShow(const engine::AdError& error) {
+  Debug::Log("KT LOG Units - OnInterstitialFailedToShow: " + error.message);
+  // Refused before it was taken (another advert on the screen): still ours.
+  interstitialLoaded = interstitialAd && interstitialAd->IsLoaded();
+  interstitialRequested = false;
+  if (KTAdsManager* manager = Manager()) manager->InterstitialShowFailed(this);
 }
 
 void KTAdUnitsImplementation::OnEarlierInterstitialCompleted() {

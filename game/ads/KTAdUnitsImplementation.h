@@ -62,6 +62,7 @@ class KTAdUnitsImplementation : public BasicAdNetwork {
   void OnInterstitialLoaded();
   void OnInterstitialFailedLoading(const engine::AdError& error);
   void OnInterstitialCompleted();
+  void OnInterstitialFailedToShow(const engine::AdError& error);
   void OnRewardedVideoLoaded();
   void OnRewardedVideoAdFailedToLoad(const engine::AdError& error);
   void OnRewardedVideoAdCompleted(const engine::RewardedAd::Reward& reward);
@@ -87,6 +88,8 @@ class KTAdUnitsImplementation : public BasicAdNetwork {
   bool videoLoaded = false;
   std::shared_ptr<engine::BannerView> bannerAd;
   std::shared_ptr<engine::InterstitialAd> interstitialAd;
+  // The one last asked to show, kept until the SDK says how that went.
+  std::shared_ptr<engine::InterstitialAd> shownInterstitial;
   std::shared_ptr<engine::RewardedAd> rewardedAd;
   engine::MainThreadRelay relay{*this};
 };

@@ -9,10 +9,10 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Time.h"
 #include "engine/store/StoredValue.h"
+#include "game/ads/GameLoader.h"
 #include "game/ads/KTPlacementsImplementation.h"
 #include "game/ads/KTAdUnitsImplementation.h"
 #include "game/framework/GUIManager.h"
-#include "game/screens/Screen_GameLoader.h"
 
 namespace game {
 namespace {
@@ -23,10 +23,11 @@ constexpr double kInterstitialInterval = 15.0;
 // has still run out.
 constexpr double kClockSlack = 1e-9;
 
-#ifdef NDEBUG
-constexpr bool kDevelopmentBuild = false;
-#else
+// A debug build; the test build keeps its asserts yet plays as shipped.
+#ifdef NITRO_DEVELOPMENT_BUILD
 constexpr bool kDevelopmentBuild = true;
+#else
+constexpr bool kDevelopmentBuild = false;
 #endif
 
 // Lists match networks by their class, not by instance.
@@ -44,8 +45,9 @@ void DropGone(KTAdsManager::AdNetworkList& queue) {
   std::erase_if(queue, [](const engine::Ref<BasicAdNetwork>& n) { return !n; });
 }
 
-// Takes the first queued network off the queue.
+// Takes the first queued network off the queue; null when it is empty.
 BasicAdNetwork* PopFront(KTAdsManager::AdNetworkList& queue) {
+  if (queue.empty()) return nullptr;
   BasicAdNetwork* front = queue.front().Get();
   queue.erase(queue.begin());
   return front;
@@ -106,9 +108,13 @@ bool KTAdsManager::RunsInAuthoringEditor() {
          kDevelopmentBuild;
 }
 
+bool KTAdsManager::IsTheInstance() const { return instance_.Get() == this; }
+
 void KTAdsManager::Awake() {
   // A copy brought by a reloaded first scene still starts its networks, and
-  // goes at the end of the frame.
+  // goes at the end of the frame. Until then it asks its networks for
+  // nothing: a report reaching it before its adapters' Start would make them
+  // load with identifiers not yet set.
   engine::ClaimSingleInstance(instance_, this);
   engine::DontDestroyOnLoad(gameObject());
   StartAdNetwork();
@@ -155,6 +161,7 @@ engine::Routine KTAdsManager::StartRequestingAds() {
 
 void KTAdsManager::RequestTopPriority(const AdKind& kind) {
   engine::Debug::Log(kind.logTopEntry);
+  if (!IsTheInstance()) return;
   const std::optional<AdNetworkList>& list = this->*kind.priority;
   if (!list || list->empty()) return;
   BasicAdNetwork* top = list->front().Get();
@@ -185,7 +192,7 @@ void KTAdsManager::LoadSuccess(const AdKind& kind, BasicAdNetwork* network) {
 void KTAdsManager::LoadFailed(const AdKind& kind, BasicAdNetwork* network) {
   engine::Debug::Log(kind.logFailedEntry);
   const std::optional<AdNetworkList>& list = this->*kind.priority;
-  if (!list || list->empty()) return;
+  if (!list || list->empty() || !IsTheInstance()) return;
   // Fall through to the networks below the failed one; the last one's
   // failure starts again at the top. Never wraps, never waits.
   const int failed = IndexOfKind(*list, network);
@@ -245,17 +252,33 @@ void KTAdsManager::ShowInterstitialAd(bool showGameLoader, TapToContinueAction c
 }
 
 void KTAdsManager::ShowInterstitialWorker(bool showGameLoader, TapToContinueAction continueAction) {
-  if (showGameLoader) ShowGameLoader(std::move(continueAction));
-  if (BasicAdNetwork* network = PopFront(interstitialQueue)) network->ShowInterstitialAd();
-  RequestTopPriorityInterstitial();
+  // Off the queue and on the clock before the continue action can run (it
+  // runs at once when no loader opens) and ask for another interstitial.
+  const engine::Ref<BasicAdNetwork> network(PopFront(interstitialQueue));
+  timeBeforeLastInterstitial = timeInterstitialShown;
   timeInterstitialShown = engine::Time::timeAsDouble();
+  if (showGameLoader) ShowGameLoader(std::move(continueAction));
+  if (network) network->ShowInterstitialAd();
+  RequestTopPriorityInterstitial();
+}
+
+void KTAdsManager::InterstitialShowFailed(BasicAdNetwork* p_adNetworkImplement) {
+  engine::Debug::Log("KT LOG - InterstitialShowFailed");
+  // Not shown: the interval runs from the show before, and an advert the
+  // network still holds goes back to the head of the queue.
+  timeInterstitialShown = timeBeforeLastInterstitial;
+  if (p_adNetworkImplement && p_adNetworkImplement->IsInterstitialLoaded() &&
+      IndexOfKind(interstitialQueue, p_adNetworkImplement) < 0) {
+    interstitialQueue.emplace(interstitialQueue.begin(), p_adNetworkImplement);
+  }
+  RequestTopPriorityInterstitial();
 }
 
 void KTAdsManager::ShowGameLoader(TapToContinueAction continueAction) {
   GUIManager* gui = GUIManager::Instance();
   if (gui) gui->OpenScreenExplicitly(KTScreenName::GameLoader);
   engine::GameObject* panel = gui ? gui->CURRENTPANEL() : nullptr;
-  Screen_GameLoader* loader = panel ? panel->GetComponent<Screen_GameLoader>() : nullptr;
+  GameLoader* loader = panel ? panel->GetComponent<GameLoader>() : nullptr;
   if (!loader) {
     // No loader could open (an empty navigation stack, or a scene without
     // one): the step runs now rather than being lost.

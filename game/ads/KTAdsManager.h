@@ -66,6 +66,9 @@ class KTAdsManager : public engine::Behaviour {
   void InterstitialLoadSuccess(BasicAdNetwork* p_adNetworkImplement);
   void InterstitialLoadFailed(BasicAdNetwork* p_adNetworkImplement);
   void InterstitialCompleted();
+  // The network refused to show the interstitial it was asked to (another
+  // advert was on the screen): it does not count as shown.
+  void InterstitialShowFailed(BasicAdNetwork* p_adNetworkImplement);
   void VideoAdLoadSuccess(BasicAdNetwork* p_adNetworkImplement);
   void VideoAdLoadFailed(BasicAdNetwork* p_adNetworkImplement);
   void VideoAdCompleted(BasicAdNetwork* p_adNetworkImplement);
@@ -82,6 +85,8 @@ class KTAdsManager : public engine::Behaviour {
   static const AdKind kInterstitial;
   static const AdKind kVideo;
 
+  // False for the copy a reloaded first scene brings, which requests nothing.
+  bool IsTheInstance() const;
   void StartAdNetwork();
   engine::Routine StartRequestingAds();
   void RequestTopPriorityInterstitial();
@@ -95,6 +100,8 @@ class KTAdsManager : public engine::Behaviour {
 
   // The scaled clock when the last interstitial showed; -1 before the first.
   double timeInterstitialShown = -1;
+  // What it was before the latest show, for a show the network refuses.
+  double timeBeforeLastInterstitial = -1;
   RewardedVideoAction rewardedVideoCompleteAction;
   RewardedVideoAction rewardedVideoNotAvailableAction;
 

@@ -73,11 +73,17 @@ void KTPlacementsImplementation::OnPlacementsDidFinish(const std::string& placem
   if (result == engine::ShowResult::Finished && placementId == rewardedVideoPlacementString && manager) {
     manager->VideoAdCompleted(this);
   }
-  if (placementId == interstitialPlacementString && manager) manager->InterstitialCompleted();
+  const bool refused = result == engine::ShowResult::Failed && placementId == interstitialPlacementString;
+  if (placementId == interstitialPlacementString && manager && !refused) manager->InterstitialCompleted();
   videoRequested = false;
   videoLoaded = false;
   interstitialRequested = false;
   interstitialLoaded = false;
+  if (refused) {
+    // Refused before it was taken (another advert on the screen): still ours.
+    interstitialLoaded = engine::PlacementSdk::Current().IsReady(interstitialPlacementString);
+    if (manager) manager->InterstitialShowFailed(this);
+  }
 }
 
 }  // namespace game

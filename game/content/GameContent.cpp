@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/LayoutLibrary.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/core/World.h"

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/World.h"
 #include "engine/ui/LayoutPanel.h"
 #include "engine/ui/LayoutBinding.h"

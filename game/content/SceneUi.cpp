@@ -1,6 +1,6 @@
 #include "game/content/SceneUi.h"
 
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -5,6 +5,6 @@
 namespace game {
 
 float RealTime::time() { return engine::Time::realtimeSinceStartup(); }
-float RealTime::deltaTime() { return engine::Time::unscaledDeltaTime(); }
+float RealTime::deltaTime() { return engine::Time::realtimeDeltaTime(); }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "game/data/CatalogueEntry.h"
 #include "game/data/CatalogueFile.h"
 

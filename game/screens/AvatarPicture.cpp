@@ -1,7 +1,7 @@
 #include "game/screens/AvatarPicture.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "game/data/AvatarManager.h"
 
 namespace game {

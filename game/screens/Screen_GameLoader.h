@@ -6,14 +6,15 @@
 // continue just closes it.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/LayoutBinding.h"
+#include "game/ads/GameLoader.h"
 #include "game/ads/TapToContinueAction.h"
 
 namespace game {
 
-class Screen_GameLoader : public engine::Behaviour {
+class Screen_GameLoader : public engine::Behaviour, public GameLoader {
  public:
   // Replaces any step held so far.
-  void Show(TapToContinueAction continueAction);
+  void Show(TapToContinueAction continueAction) override;
   // Runs the step (every tap until the scene changes runs it again), or
   // closes the screen when there is none. No sound or haptic of its own.
   void Button_TapToContinueClicked();

@@ -14,9 +14,10 @@ struct Result {
   std::string output;  // standard output and error together
 };
 
-inline Result Run(const std::string& args) {
+// Runs a shell command line, its output and errors captured together.
+inline Result RunCommand(const std::string& commandLine) {
   Result r;
-  const std::string cmd = std::string(NITRO_BINARY) + " " + args + " 2>&1";
+  const std::string cmd = commandLine + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;
   char buf[4096];
@@ -25,6 +26,8 @@ inline Result Run(const std::string& args) {
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
 }
+
+inline Result Run(const std::string& args) { return RunCommand(std::string(NITRO_BINARY) + " " + args); }
 
 // "int:1", "float:0.5", "string:x", or "<missing>".
 inline std::string Stored(const std::filesystem::path& dataDir, const std::string& key) {

@@ -33,6 +33,7 @@ class TestAdView;
 
 class AdSimulator : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::AdSimulator;
   // How one load ends, and when.
   struct LoadOutcome {
     enum class Result { Filled, NoFill, Error };

@@ -7,13 +7,12 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlUiRenderer.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -36,9 +35,7 @@ GlRenderer* GlRenderer::Install(World& world, std::string& error) {
   }
   std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(error);
   if (!backend) return nullptr;
-  // The canvas pass (the event system's render step) must run before the UI is drawn.
   RenderPipeline& pipeline = world.Subsystem<RenderPipeline>();
-  world.Subsystem<EventSystem>();
   GlRenderer* renderer = world.GetSubsystem<GlRenderer>();
   if (!renderer) renderer = world.AddSubsystem<GlRenderer>();
   renderer->backend_ = backend.get();

@@ -38,6 +38,7 @@ class World;
 
 class GlRenderer : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::GlRenderer;
   // Texts without a font of their own use this one (from the asset root).
   static constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold";
 

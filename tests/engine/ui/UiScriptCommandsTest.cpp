@@ -2,6 +2,7 @@
 
 #include "UiTest.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/store/StoreScriptCommands.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -15,6 +16,7 @@ class UiScriptTest : public UiTest {
  protected:
   void SetUp() override {
     ScriptRunner::RegisterCoreCommands();
+    RegisterStoreScriptCommands();
     RegisterUiScriptCommands();
     Canvas* canvas = MakeCanvas();
     RectTransform* top = Element("TopBar", canvas->transform(), {0, 440}, {1920, 200}, false);

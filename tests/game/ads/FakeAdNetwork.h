@@ -62,6 +62,11 @@ class FakeAdNetwork : public game::BasicAdNetwork {
     filled ? Manager()->VideoAdLoadSuccess(this) : Manager()->VideoAdLoadFailed(this);
   }
   void InterstitialCloses() { Manager()->InterstitialCompleted(); }
+  // The SDK would not show it (another advert on the screen): still loaded.
+  void InterstitialShowRefused() {
+    interstitialLoaded = true;
+    Manager()->InterstitialShowFailed(this);
+  }
   void VideoWatched() { Manager()->VideoAdCompleted(this); }
 
  private:

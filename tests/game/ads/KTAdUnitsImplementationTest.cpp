@@ -122,6 +122,24 @@ TEST_F(KTAdsUnitsAdapterTest, AnInterstitialShowsOverTheLoaderAndTheTapContinues
   EXPECT_EQ(continues, 1);
 }
 
+TEST_F(KTAdsUnitsAdapterTest, AnInterstitialAskedForOverARewardedVideoStaysLoadedAndShowsLater) {
+  Build();
+  Seconds(2.1);
+  ASSERT_TRUE(adUnits->IsInterstitialLoaded());
+  manager->ShowVideoAd([] {}, nullptr);
+  ASSERT_EQ(View().shown(), TestAdView::Kind::Rewarded);
+  manager->ShowInterstitialAd(false, nullptr);
+  Frames(3);  // the SDK's refusal comes back through the main thread
+  EXPECT_TRUE(Debug::AnyCapturedMatches("^KT LOG - InterstitialShowFailed$"));
+  EXPECT_TRUE(adUnits->IsInterstitialLoaded());
+  EXPECT_EQ(Queued(manager->interstitialQueue, adUnits), 1);
+  Seconds(5.2);
+  ASSERT_TRUE(View().Close());
+  Frames(2);
+  manager->ShowInterstitialAd(false, nullptr);
+  EXPECT_EQ(View().shown(), TestAdView::Kind::Interstitial) << "no 15 s wait after a refused show";
+}
+
 TEST_F(KTAdsUnitsAdapterTest, TheShownInterstitialClosingKeepsTheNextOneThatLoadedMeanwhile) {
   Build();
   Seconds(2.1);

@@ -235,6 +235,75 @@ TEST_F(KTAdsManagerTest, WithNoLoaderToOpenTheContinueActionRunsAtOnceAndOnlyOnc
   }
 }
 
+TEST_F(KTAdsManagerTest, AContinueActionAskingForAnotherInterstitialFindsTheAdvertTakenAndTimed) {
+  // The level select asks for an interstitial whenever it becomes active: a
+  // continue action that opens it runs inside the show when no loader opens.
+  for (const bool twoQueued : {false, true}) {
+    SCOPED_TRACE(twoQueued ? "two adverts queued" : "one advert queued");
+    Options options;
+    options.loaderPanel = false;
+    Build(options);
+    Seconds(1.05);
+    if (twoQueued) {
+      top->InterstitialLoads(false);
+      low->InterstitialLoads(true);
+      top->interstitialRequested = true;
+    }
+    top->InterstitialLoads(true);
+    ASSERT_EQ(manager->interstitialQueue.size(), twoQueued ? 2u : 1u);
+    int inner = 0;
+    manager->ShowInterstitialAd(true, [&] {
+      ++inner;
+      manager->ShowInterstitialAd(false, nullptr);
+    });
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(top->interstitialShows, 1);
+    EXPECT_EQ(low->interstitialShows, 0) << "the interval had started";
+    EXPECT_EQ(manager->interstitialQueue.size(), twoQueued ? 1u : 0u);
+  }
+}
+
+TEST_F(KTAdsManagerTest, AShowTheNetworkRefusesDoesNotCountAsShown) {
+  BuildWithInterstitial();
+  manager->ShowInterstitialAd(false, nullptr);
+  ASSERT_EQ(top->interstitialShows, 1);
+  EXPECT_TRUE(manager->interstitialQueue.empty());
+  top->InterstitialShowRefused();
+  EXPECT_TRUE(Debug::AnyCapturedMatches("^KT LOG - InterstitialShowFailed$"));
+  ASSERT_EQ(manager->interstitialQueue.size(), 1u);
+  EXPECT_EQ(manager->interstitialQueue[0].Get(), top);
+  // No 15 s wait: the next ask shows it.
+  Seconds(1);
+  manager->ShowInterstitialAd(false, nullptr);
+  EXPECT_EQ(top->interstitialShows, 2);
+  // This one showed: the interval runs from it.
+  top->InterstitialLoads(true);
+  Seconds(14);
+  manager->ShowInterstitialAd(false, nullptr);
+  EXPECT_EQ(top->interstitialShows, 2);
+  Seconds(1.05);
+  manager->ShowInterstitialAd(false, nullptr);
+  EXPECT_EQ(top->interstitialShows, 3);
+}
+
+TEST_F(KTAdsManagerTest, TheCopyAReloadBringsAsksItsNetworksForNothing) {
+  Build();
+  Seconds(1.05);
+  KTAdsManager* first = manager;
+  world.LoadScene("Ads");
+  Frames(1);
+  ASSERT_NE(manager, first);
+  calls.clear();
+  // Reports reach the copy before its first frame.
+  top->InterstitialLoads(true);
+  top->VideoLoads(false);
+  low->VideoLoads(false);
+  EXPECT_TRUE(calls.empty()) << calls.front();
+  EXPECT_EQ(top->interstitialRequests + top->videoRequests + low->interstitialRequests + low->videoRequests, 0);
+  Frames(1);
+  EXPECT_EQ(KTAdsManager::Instance(), first);
+}
+
 TEST_F(KTAdsManagerTest, TheTopNetworksAdvertShowsFirstEvenWhenItLoadedLast) {
   Build();
   Seconds(1.05);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GameWorld.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"

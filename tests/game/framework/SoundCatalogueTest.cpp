@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "game/framework/SoundCatalogue.h"
 
 using namespace game;

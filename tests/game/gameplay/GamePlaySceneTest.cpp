@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/ads/AdSimulator.h"
 #include "engine/render/Camera.h"
+#include "engine/store/StoreScriptCommands.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiScriptCommands.h"
 #include "engine/vehicle/CarController.h"
@@ -39,6 +40,7 @@ class GamePlaySceneTest : public GameWorldTest {
     std::string error;
     ASSERT_TRUE(GameContent::Register(NITRO_SOURCE_ASSETS, error)) << error;
     ScriptRunner::RegisterCoreCommands();
+    RegisterStoreScriptCommands();
     RegisterUiScriptCommands();
     world.LoadScene(GameContent::kFirstScene);
     world.FlushSceneLoad();

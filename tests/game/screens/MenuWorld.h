@@ -13,7 +13,7 @@
 #include "../data/DataFixtures.h"
 #include "GameWorld.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

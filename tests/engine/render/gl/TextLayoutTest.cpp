@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "TestWorld.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 #include "engine/render/gl/UiDrawListBuilder.h"
 
 #include "TestWorld.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -7,7 +7,7 @@
 // `--scene RenderTest`; the render benchmark builds a larger one.
 #include <string>
 
-namespace app {
+namespace game {
 
 class RenderTestScene {
  public:
@@ -28,4 +28,4 @@ class RenderTestScene {
   static void Build(const Options& options);
 };
 
-}  // namespace app
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "app/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/RenderTestMotion.h"
+#include "game/content/RenderTestMotion.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -22,7 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace game {
 
 using namespace engine;
 
@@ -327,4 +327,4 @@ void RenderTestScene::Build(const Options& options) {
   BuildUi(options, *motion);
 }
 
-}  // namespace app
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 
 #include <fstream>
 #include <functional>

@@ -17,7 +17,7 @@ class Material;
 class Text;
 }  // namespace engine
 
-namespace app {
+namespace game {
 
 class RenderTestMotion : public engine::Behaviour {
  public:
@@ -45,4 +45,4 @@ class RenderTestMotion : public engine::Behaviour {
   float labelTimer_ = 0;
 };
 
-}  // namespace app
+}  // namespace game

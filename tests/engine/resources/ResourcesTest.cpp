@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioTestClips.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Resources.h"
+#include "engine/resources/Resources.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

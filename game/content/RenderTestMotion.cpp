@@ -1,4 +1,4 @@
-#include "app/RenderTestMotion.h"
+#include "game/content/RenderTestMotion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace game {
 
 using namespace engine;
 
@@ -42,4 +42,4 @@ void RenderTestMotion::Update() {
   }
 }
 
-}  // namespace app
+}  // namespace game
