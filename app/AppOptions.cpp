@@ -33,6 +33,7 @@ std::string AppOptions::Usage() {
          "                          UiShowcase: the UI's look)\n"
          "  --level MODE:N          start a run of level N (from 1) of the easy, hard or free list at once\n"
          "  --autopilot             the autopilot drives every run\n"
+         "  --demo                  the attract demo: the game plays itself, run after run, through every screen\n"
          "  --check-content         check every catalogue, course and layout, then stop (status 0 or 2)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n";
@@ -140,6 +141,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
       out.levelNumber = static_cast<int>(n);
     } else if (a == "--autopilot") {
       out.autopilot = true;
+    } else if (a == "--demo") {
+      out.demo = true;
     } else if (a == "--script") {
       if (!value(v)) return false;
       out.script = v;
@@ -162,6 +165,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
   }
   if (!out.levelList.empty() && !out.scene.empty()) {
     error = "--level starts from the menu scene's managers and cannot go with --scene";
+    return false;
+  }
+  if (out.demo && (!out.scene.empty() || !out.levelList.empty())) {
+    error = "--demo plays from the menu by itself and cannot go with --scene or --level";
     return false;
   }
   return true;

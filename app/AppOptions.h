@@ -37,6 +37,7 @@ struct AppOptions {
   std::string levelList;
   int levelNumber = 0;
   bool autopilot = false;  // the autopilot drives every run
+  bool demo = false;       // the attract demo: the game plays itself through its screens
   bool help = false;
   bool version = false;
   // Check every catalogue, course and layout, then stop (0 or 2).

@@ -1,6 +1,7 @@
 #include "app/LevelLaunch.h"
 
 #include "engine/core/Debug.h"
+#include "game/content/AttractDemo.h"
 #include "game/content/GamePlayScene.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/GameCatalogue.h"
@@ -44,6 +45,7 @@ bool LevelLaunch::Check(const AppOptions& options, std::string& error) {
 
 void LevelLaunch::Start(const AppOptions& options) {
   if (options.autopilot) game::Autopilot::Engage(true);
+  if (options.demo) game::AttractDemo::Begin();
   if (options.levelList.empty()) return;
   game::LevelsManager* levels = game::LevelsManager::Instance();
   game::AppDataManager* data = game::AppDataManager::Instance();

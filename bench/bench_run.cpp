@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     // A revive would replace the run: the reference then reads as none.
     const Ref<GameManager> run(GameManager::Instance());
+    // The count-in comes first, clock held: a part of every run.
+    while (run && run->isPaused && !run->isLevelComplete && Time::timeAsDouble() - simulatedBefore < 10) {
+      world.StepFrames(1);
+    }
     while (run && !run->isLevelComplete && !run->isPaused && Time::timeAsDouble() - simulatedBefore < kGiveUpSeconds) {
       world.StepFrames(1);
     }

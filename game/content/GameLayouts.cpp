@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
+#include "engine/resources/Resources.h"
 #include "engine/core/World.h"
 #include "engine/layout/LayoutBinding.h"
 #include "engine/layout/LayoutLibrary.h"
@@ -20,10 +21,16 @@
 #include "game/screens/BottomBar.h"
 #include "game/screens/ScreenOpener.h"
 #include "game/screens/Screen_GameLoader.h"
+#include "game/screens/Screen_GameplayHUD.h"
 #include "game/screens/Screen_Garage.h"
+#include "game/screens/Screen_HudStart.h"
+#include "game/screens/Screen_LevelFailed.h"
 #include "game/screens/Screen_LevelSelect.h"
+#include "game/screens/Screen_LevelWin.h"
 #include "game/screens/Screen_Main.h"
 #include "game/screens/Screen_ModeSelect.h"
+#include "game/screens/Screen_Pause.h"
+#include "game/screens/Screen_Revive.h"
 #include "game/screens/Screen_Settings.h"
 #include "game/screens/StarHandler.h"
 #include "game/screens/TopBar.h"
@@ -54,6 +61,7 @@ void RegisterScreenMark() {
   mark.Field("fullScreen", &KTScreen::fullScreen);
   mark.Field("firstScreen", &KTScreen::firstScreen);
 }
+
 
 // The driving controls and the HUD's gameplay pieces.
 void RegisterControls() {
@@ -124,6 +132,12 @@ void GameLayouts::Register() {
   auto opener = engine::RegisterLayoutComponent<ScreenOpener>("ScreenOpener");
   ScreenNameField(opener, &ScreenOpener::screenName);
   engine::RegisterLayoutComponent<Screen_GameLoader>("Screen_GameLoader");
+  engine::RegisterLayoutComponent<Screen_HudStart>("Screen_HudStart");
+  engine::RegisterLayoutComponent<Screen_GameplayHUD>("Screen_GameplayHUD");
+  engine::RegisterLayoutComponent<Screen_Pause>("Screen_Pause");
+  engine::RegisterLayoutComponent<Screen_LevelWin>("Screen_LevelWin");
+  engine::RegisterLayoutComponent<Screen_Revive>("Screen_Revive");
+  engine::RegisterLayoutComponent<Screen_LevelFailed>("Screen_LevelFailed");
 }
 
 bool GameLayouts::ReloadActiveScene(const std::filesystem::path& assetsRoot) {

@@ -119,7 +119,6 @@ GameObject* GamePlayCameras::BuildCinematicCamera(Transform* marker) {
   auto* camera = eye->AddComponent<engine::Camera>();
   camera->depth = 1;
   camera->fieldOfView = 55;
-  rig->SetActive(false);
   return rig;
 }
 
@@ -140,6 +139,8 @@ GamePlayCameras GamePlayCameras::Build() {
   blur->motionBlurMaterial = std::make_shared<engine::Material>("FastMotionBlur", engine::ShaderKind::Unlit);
   blur->Distance = 0.9f;
   out.particles = BuildWinningParticles(eye->transform());
+  // The fly-by shows until the start screen's "Go" switches this on.
+  drive->SetActive(false);
 
   // Off until FinishCameraActivate puts it at the course's finish view;
   // from there it keeps the vehicle in sight.

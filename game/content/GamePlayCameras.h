@@ -18,10 +18,10 @@ class GamePlayCameras {
   engine::GameObject* particles = nullptr;
   engine::Camera* finish = nullptr;
 
-  // The count-in's fly-by under `marker`, built off: the start screen
-  // switches it on for the count-in and off at "Go".
+  // The count-in's fly-by under `marker`: on from the scene's start until the
+  // start screen switches it off at "Go".
   static engine::GameObject* BuildCinematicCamera(engine::Transform* marker);
-  // The driving rig and the finish camera.
+  // The driving rig, built off until "Go", and the finish camera.
   static GamePlayCameras Build();
 };
 

@@ -13,7 +13,7 @@ class GamePlayCameras;
 
 class GamePlayHud {
  public:
-  static constexpr const char* kLayout = "GamePlay/Screen_Hud";
+  static constexpr const char* kLayout = "GamePlay/Screen_GameplayHUD";
   static engine::GameObject* Build(engine::Transform* canvas, GameManager& run, const GamePlayCameras& cameras);
 };
 

@@ -10,9 +10,9 @@
 #include "engine/layout/LayoutLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/GamePlayCameras.h"
-#include "game/content/GamePlayEndPanels.h"
 #include "game/content/GamePlayEnvironment.h"
 #include "game/content/GamePlayHud.h"
+#include "game/screens/Screen_HudStart.h"
 #include "game/content/course/Course.h"
 #include "game/data/AppDataManager.h"
 #include "game/data/LevelsManager.h"
@@ -42,7 +42,7 @@ void GamePlayScene::Build() {
   };
 
   GameObject* marker = GameObject::Create("CurrentPosition");
-  GamePlayCameras::BuildCinematicCamera(marker->transform());
+  GameObject* cinematic = GamePlayCameras::BuildCinematicCamera(marker->transform());
   const GamePlayCameras cameras = GamePlayCameras::Build();
   run->chaseCamera = engine::Ref<engine::ChaseCamera>(cameras.chase);
   run->pivotCamera = engine::Ref<GameObject>(cameras.pivot);
@@ -54,9 +54,27 @@ void GamePlayScene::Build() {
   GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
   canvas->AddComponent<engine::Canvas>();
   GamePlayHud::Build(canvas->transform(), *run, cameras);
-  GamePlayEndPanels::Build(canvas->transform());
+  // The count-in first: the screen manager shows it at the start.
+  if (GameObject* start = engine::LayoutLibrary::Build("GamePlay/Screen_HudStart", canvas->transform())) {
+    auto* countIn = start->GetComponent<Screen_HudStart>();
+    countIn->driveCamera = engine::Ref<GameObject>(cameras.chase->gameObject());
+    countIn->cinematicCamera = engine::Ref<GameObject>(cinematic);
+  }
+  for (const char* screen : {"GamePlay/Screen_Pause", "GamePlay/Screen_LevelWin", "GamePlay/Screen_Revive",
+                             "GamePlay/Screen_LevelFailed"}) {
+    engine::LayoutLibrary::Build(screen, canvas->transform());
+  }
+  // The pause screen opens the menu's settings screen over the run.
+  if (engine::LayoutLibrary::Find("MainMenu/Screen_Settings")) {
+    engine::LayoutLibrary::Build("MainMenu/Screen_Settings", canvas->transform());
+  }
+  // Over the screens; the count-in and the HUD hide them.
+  engine::LayoutLibrary::Build("GamePlay/TopBar", canvas->transform());
+  engine::LayoutLibrary::Build("GamePlay/BottomBar", canvas->transform());
   // The win screen opens it after the second won run.
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
+  // Behind the interstitials of next level, restart and home.
+  engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
   // Behind the interstitials of next level, restart and home.
   engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();

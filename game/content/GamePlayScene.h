@@ -3,10 +3,9 @@
 // the driving camera rig (chase camera, the stunt's pivot with "RightView",
 // the main camera with the boost's motion blur and the win fireworks), the
 // cinematic fly-by camera, the finish camera, the environment, the run's
-// position marker, and the canvas with its screens: the HUD with the
-// on-screen driving controls, the boost and brake buttons, the nitro gauge,
-// the drag area and its hint, and plain Win and Revive panels (back to the
-// menu, on to the next level, another go).
+// position marker, and the canvas with its screens, each from its layout:
+// the count-in (the first screen), the HUD with the driving controls, the
+// pause, win, revive and fail screens, the game loader and the rating pop-up.
 #include "game/data/Level.h"
 #include "game/data/LevelType.h"
 

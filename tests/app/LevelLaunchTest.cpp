@@ -48,7 +48,7 @@ TEST_F(LevelLaunchTest, ALevelStartsARunAtOnceInItsMode) {
   const gameprocess::Result r = Run("--level hard:3",
                                     "expect scene GamePlay\n"
                                     "frames 1\n"
-                                    "expect screen Hud\n"
+                                    "expect screen HudStart\n"
                                     "expect log --level hard:3: playing 'hard_03'\n"
                                     "frames 30\n"
                                     "expect scene GamePlay\n");
@@ -79,8 +79,9 @@ TEST_F(LevelLaunchTest, TheAutopilotSwitchIsAScriptCommandToo) {
 
 }  // namespace
 
-TEST_F(LevelLaunchTest, TheMenuAndTheEndPanelsLeadFromRunToRun) {
+TEST_F(LevelLaunchTest, TheMenuAndTheWinScreenLeadFromRunToRun) {
   const gameprocess::Result r = Run("--autopilot --ads off",
+                                    "set pref LEVEL_SESSIONS int 5\n"  // no rating pop-up at the second win
                                     "tap Button_Play\n"
                                     "frames 2\n"
                                     "tap Button_Next\n"
@@ -91,15 +92,15 @@ TEST_F(LevelLaunchTest, TheMenuAndTheEndPanelsLeadFromRunToRun) {
                                     "frames 2\n"
                                     "expect scene GamePlay\n"
                                     "expect active easy_01 true\n"
-                                    "wait 30\n"
+                                    "wait 34\n"
                                     "expect screen Win\n"
-                                    "tap Button_NEXT\n"
+                                    "tap Button_NextLevel\n"
                                     "frames 2\n"
-                                    "expect log ^Playing 'easy_02'$\n"
-                                    "expect screen Hud\n"
-                                    "wait 30\n"
+                                    "expect screen HudStart\n"
+                                    "wait 34\n"
                                     "expect screen Win\n"
-                                    "tap Button_Menu\n"
+                                    "expect text Text_CurrentLevel ^2$\n"
+                                    "tap Button_Home\n"
                                     "frames 2\n"
                                     "expect scene MainMenu\n");
   EXPECT_EQ(r.status, 0) << r.output;

@@ -74,7 +74,7 @@ class GameLayoutsTest : public GameWorldTest {
 
 TEST_F(GameLayoutsTest, EveryShippedLayoutLoadsAndBuildsWithoutAComplaint) {
   const std::vector<std::string> keys = LayoutLibrary::Keys();
-  for (const char* expected : {"Common/Screen_GameLoader", "Common/Screen_RatingPopUp", "GamePlay/Screen_Hud"}) {
+  for (const char* expected : {"Common/Screen_GameLoader", "Common/Screen_RatingPopUp", "GamePlay/Screen_GameplayHUD"}) {
     EXPECT_NE(std::find(keys.begin(), keys.end(), expected), keys.end()) << expected;
   }
   GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
@@ -82,9 +82,12 @@ TEST_F(GameLayoutsTest, EveryShippedLayoutLoadsAndBuildsWithoutAComplaint) {
   for (const std::string& key : keys) {
     GameObject* panel = LayoutLibrary::Build(key, canvas->transform());
     ASSERT_NE(panel, nullptr) << key;
-    // Every screen is hidden until its screen manager shows it.
-    EXPECT_FALSE(panel->activeSelf()) << key;
-    EXPECT_NE(panel->GetComponent<KTScreen>(), nullptr) << key;
+    // Every screen but a scene's first is hidden until its screen manager
+    // shows it; the bars are no screens.
+    const KTScreen* screen = panel->GetComponent<KTScreen>();
+    if (key.ends_with("Bar")) continue;
+    ASSERT_NE(screen, nullptr) << key;
+    EXPECT_EQ(panel->activeSelf(), screen->firstScreen) << key;
   }
   Frames(1);
   EXPECT_FALSE(Debug::AnyCapturedMatches("Layout|cannot|missing")) << "a shipped layout complained";

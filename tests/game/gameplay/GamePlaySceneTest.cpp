@@ -17,6 +17,8 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "game/content/GameContent.h"
 #include "game/content/GamePlayScene.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/data/AppDataManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/framework/GUIManager.h"
 #include "game/gameplay/Booster.h"
@@ -51,6 +53,12 @@ class GamePlaySceneTest : public GameWorldTest {
     ASSERT_TRUE(run->vehicle);
   }
 
+  // The count-in over: the HUD shows, the run runs.
+  void PastTheCountIn() {
+    Seconds(4.1);
+    ASSERT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Hud);
+  }
+
   // Runs script lines (the UI commands work the screen as a finger would).
   void Script(const std::string& text) {
     ScriptRunner runner;
@@ -63,7 +71,15 @@ class GamePlaySceneTest : public GameWorldTest {
 };
 
 TEST_F(GamePlaySceneTest, TheLevelRunIsWiredToTheScenesObjects) {
+  // The count-in shows the fly-by; "Go" hands over to the driving camera.
+  EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::HudStart);
   ASSERT_TRUE(run->chaseCamera);
+  EXPECT_FALSE(run->chaseCamera->isActiveAndEnabled());
+  Transform* cinematic = run->currentPosition->transform()->Find("CinematicCamera");
+  ASSERT_NE(cinematic, nullptr);
+  EXPECT_TRUE(cinematic->gameObject()->activeSelf());
+  PastTheCountIn();
+  EXPECT_FALSE(cinematic->gameObject()->activeSelf());
   EXPECT_TRUE(run->chaseCamera->isActiveAndEnabled());
   ASSERT_TRUE(run->pivotCamera);
   auto* pivot = run->pivotCamera->GetComponent<Animator>();
@@ -78,7 +94,6 @@ TEST_F(GamePlaySceneTest, TheLevelRunIsWiredToTheScenesObjects) {
   ASSERT_TRUE(run->environment);
   EXPECT_TRUE(run->environment->activeSelf());
   EXPECT_NE(run->currentLevelObject(), nullptr);
-  EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Hud);
   // The main camera carries the boost's blur, switched off until a boost.
   Camera* main = Camera::main();
   ASSERT_NE(main, nullptr);
@@ -89,6 +104,7 @@ TEST_F(GamePlaySceneTest, TheLevelRunIsWiredToTheScenesObjects) {
 }
 
 TEST_F(GamePlaySceneTest, TheStuntSwingsThePivotToTheSideAndBack) {
+  PastTheCountIn();
   auto* pivot = run->pivotCamera->GetComponent<Animator>();
   Transform* eye = run->pivotCamera->transform()->Find("MainCamera");
   ASSERT_NE(eye, nullptr);
@@ -107,7 +123,6 @@ TEST_F(GamePlaySceneTest, TheFlyBysShotsFollowAnim2ThenAnim1) {
   Transform* marker = run->currentPosition->transform();
   Transform* cinematic = marker->Find("CinematicCamera");
   ASSERT_NE(cinematic, nullptr);
-  cinematic->gameObject()->SetActive(true);
   auto* flyBy = cinematic->GetChild(0)->gameObject()->GetComponent<Animator>();
   ASSERT_NE(flyBy, nullptr);
   Frames(2);
@@ -121,6 +136,7 @@ TEST_F(GamePlaySceneTest, TheFlyBysShotsFollowAnim2ThenAnim1) {
 }
 
 TEST_F(GamePlaySceneTest, TheBoostAndBrakeButtonsWorkByTouch) {
+  PastTheCountIn();
   Rigidbody* body = run->vehicle->GetComponent<Rigidbody>();
   auto* car = run->vehicle->GetComponent<CarController>();
   const float drag = body->drag();
@@ -141,6 +157,7 @@ TEST_F(GamePlaySceneTest, TheBoostAndBrakeButtonsWorkByTouch) {
 }
 
 TEST_F(GamePlaySceneTest, TheFireworksGoOnWhileTheWorldStandsStill) {
+  PastTheCountIn();
   run->LevelCompleted();
   Time::timeScale(0);
   Frames(30);
@@ -153,14 +170,30 @@ TEST_F(GamePlaySceneTest, TheFireworksGoOnWhileTheWorldStandsStill) {
   EXPECT_GT(live, 0);
 }
 
-TEST_F(GamePlaySceneTest, TheEndPanelsOpenAndTheMissingWinScreenIsLogged) {
-  run->LevelFailed();
-  Frames(100);  // 1.5 s and a little
-  EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Revive);
+TEST_F(GamePlaySceneTest, AWonRunIsStoredAndPaidOnTheWinScreen) {
+  PastTheCountIn();
+  const Level* level = LevelsManager::Instance()->easyLevels[0].get();
+  const int before = AppDataManager::Instance()->COINS();
+  Seconds(2);
   run->LevelCompleted();
-  Frames(160);
+  Seconds(2.6);
   EXPECT_EQ(GUIManager::Instance()->CURRENTSCREENNAME(), KTScreenName::Win);
-  EXPECT_TRUE(Debug::AnyCapturedMatches("has no win-screen behaviour"));
+  EXPECT_FALSE(Debug::AnyCapturedMatches("has no win-screen behaviour"));
+  EXPECT_GT(LevelsManager::Instance()->GetLevelTime(level), 0);
+  EXPECT_GE(LevelsManager::Instance()->GetLevelStarsAchieved(level), 1);
+  Seconds(1);
+  EXPECT_GT(AppDataManager::Instance()->COINS(), before);
+}
+
+TEST_F(GamePlaySceneTest, OnAFreshInstallTheFirstDragRetiresTheHint) {
+  AppDataManager::Instance()->CURRENT_CONTROLS(VehicleControlType::BUTTONS);
+  run->VehicleControls(VehicleControlType::BUTTONS);
+  PastTheCountIn();
+  EXPECT_EQ(PlayerPrefs::GetInt("Drag", -1), 1);
+  ASSERT_TRUE(run->dragHand->gameObject()->activeInHierarchy());
+  Script("drag DragArea 300 0 0.3\n");
+  EXPECT_EQ(PlayerPrefs::GetInt("Drag", -1), 0);
+  EXPECT_FALSE(run->dragHand->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ class LevelRunTest : public GameWorldTest {
   game::BrakeController* brake = nullptr;
   game::FastMotionBlur* blur = nullptr;
   game::Autopilot* autopilot = nullptr;
+  engine::Camera* mainCamera = nullptr;
+  game::GameManager* builtRun = nullptr;  // during a build, before its creation code ran
   int gamePlayLoads = 0;
 
   // The managers of the menu scene, with three Easy, five Hard and one Free
@@ -195,9 +197,24 @@ class LevelRunTest : public GameWorldTest {
 
   void BuildScene(bool buttons) {
     using namespace engine;
+    BuildRun();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    hudPanel = Panel(canvas, "HUD", game::KTScreenName::Hud, true);
+    BuildHud(hudPanel, buttons);
+    GameObject* win = Panel(canvas, "Win", game::KTScreenName::Win, false);
+    winScreen = win->AddComponent<WinScreenProbe>();
+    revivePanel = Panel(canvas, "Revive", game::KTScreenName::Revive, false);
+    GameObject::Create("GUIManager")->AddComponent<game::GUIManager>();
+  }
+
+  // The level run, its camera rig and the autopilot.
+  void BuildRun() {
+    using namespace engine;
     ++gamePlayLoads;
     GameObject* managerObject = GameObject::Create("GameManager");
     auto* run = managerObject->AddComponent<game::GameManager>();
+    builtRun = run;
 
     GameObject* drive = GameObject::Create("DriveCamera");
     auto* chase = drive->AddComponent<ChaseCamera>();
@@ -207,7 +224,7 @@ class LevelRunTest : public GameWorldTest {
     GameObject* pivotObject = GameObject::Create("PivotCamera", drive->transform());
     pivot = pivotObject->AddComponent<Animator>(rig);
     GameObject* eye = GameObject::Create("MainCamera", pivotObject->transform());
-    auto* camera = eye->AddComponent<Camera>();
+    mainCamera = eye->AddComponent<Camera>();
     blur = eye->AddComponent<game::FastMotionBlur>();
     blur->motionBlurMaterial = std::make_shared<Material>("FastMotionBlur");
     blur->Distance = 0.25f;
@@ -225,35 +242,31 @@ class LevelRunTest : public GameWorldTest {
     run->winingParticles = Ref<GameObject>(particles);
     run->currentPosition = Ref<GameObject>(marker);
     run->environment = Ref<GameObject>(environment);
-
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    hudPanel = Panel(canvas, "HUD", game::KTScreenName::Hud, true);
-    GameObject* hint = GameObject::Create("DragHand", hudPanel->transform());
-    run->dragHand = Ref<Image>(hint->AddComponent<Image>());
-    if (buttons) {
-      GameObject* gaugeObject = GameObject::Create("NitroGauge", hudPanel->transform());
-      gauge = gaugeObject->AddComponent<Image>();
-      gauge->type = Image::Type::Filled;
-      GameObject* boost = GameObject::Create("Button_Boost", hudPanel->transform());
-      boost->AddComponent<Image>();
-      boost->AddComponent<Button>();
-      boost->AddComponent<AudioSource>()->playOnAwake = false;
-      boost->AddComponent<PedalControl>();
-      booster = boost->AddComponent<game::Booster>();
-      booster->racer = Ref<GameObject>(boost);
-      booster->fillNos = Ref<Image>(gauge);
-      booster->motionBlureCamera = Ref<Camera>(camera);
-      GameObject* brakeButton = GameObject::Create("Button_Brake", hudPanel->transform());
-      brakeButton->AddComponent<Image>();
-      brakeButton->AddComponent<Button>();
-      brake = brakeButton->AddComponent<game::BrakeController>();
-    }
-    GameObject* win = Panel(canvas, "Win", game::KTScreenName::Win, false);
-    winScreen = win->AddComponent<WinScreenProbe>();
-    revivePanel = Panel(canvas, "Revive", game::KTScreenName::Revive, false);
-    GameObject::Create("GUIManager")->AddComponent<game::GUIManager>();
     autopilot = GameObject::Create("Autopilot")->AddComponent<game::Autopilot>();
+  }
+
+  // The HUD's drag hint and, with `buttons`, its nitro gauge, boost and brake.
+  void BuildHud(engine::GameObject* hud, bool buttons) {
+    using namespace engine;
+    GameObject* hint = GameObject::Create("DragHand", hud->transform());
+    builtRun->dragHand = Ref<Image>(hint->AddComponent<Image>());
+    if (!buttons) return;
+    GameObject* gaugeObject = GameObject::Create("NitroGauge", hud->transform());
+    gauge = gaugeObject->AddComponent<Image>();
+    gauge->type = Image::Type::Filled;
+    GameObject* boost = GameObject::Create("Button_Boost", hud->transform());
+    boost->AddComponent<Image>();
+    boost->AddComponent<Button>();
+    boost->AddComponent<AudioSource>()->playOnAwake = false;
+    boost->AddComponent<PedalControl>();
+    booster = boost->AddComponent<game::Booster>();
+    booster->racer = Ref<GameObject>(boost);
+    booster->fillNos = Ref<Image>(gauge);
+    booster->motionBlureCamera = Ref<Camera>(mainCamera);
+    GameObject* brakeButton = GameObject::Create("Button_Brake", hud->transform());
+    brakeButton->AddComponent<Image>();
+    brakeButton->AddComponent<Button>();
+    brake = brakeButton->AddComponent<game::BrakeController>();
   }
 
   static engine::GameObject* Panel(engine::GameObject* canvas, const std::string& name, game::KTScreenName screen,

@@ -79,6 +79,8 @@ Outcome DriveHardRun(int hardLevel, uint32_t seed, const fs::path& dataDir) {
     world.LoadScene(GamePlayScene::kName);
     world.StepFrames(2);
     const Ref<GameManager> run(GameManager::Instance());
+    // The count-in holds the clock (and the autopilot) for its 3-2-1.
+    for (int i = 0; i < 600 && run && run->isPaused; ++i) world.StepFrames(1);
     const int limit = static_cast<int>((level->starsTime * 2 + 60) * 60);
     for (int i = 0; i < limit && run && !run->isLevelComplete && !run->isPaused; ++i) world.StepFrames(1);
     EXPECT_TRUE(run && run->isLevelComplete) << "the run did not finish";

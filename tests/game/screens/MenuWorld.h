@@ -46,6 +46,7 @@ class MenuWorld : public GameWorldTest {
 
   // Builds and loads the scene, then runs its first frame.
   void Build() {
+    LoadShippedLayouts();
     world.RegisterScene("Menu", [this] {
       using namespace game;
       using engine::GameObject;
@@ -75,7 +76,7 @@ class MenuWorld : public GameWorldTest {
       canvas->AddComponent<engine::Canvas>();
       mainPanel = Panel("MainMenu", KTScreenName::Main, /*first=*/true);
       BuildTopBar();
-      Screen_GameLoader::BuildPanel(canvas->transform());
+      engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
       if (panels) panels(canvas->transform());
       GameObject::Create("GUIManager")->AddComponent<GUIManager>();
     });
