@@ -82,7 +82,9 @@ std::string AttractDemo::Choose(const std::string& scene, int screenNumber) {
   if (scene != "GamePlay") {
     switch (screen) {
       case KTScreenName::Main: return "Button_Play";
-      case KTScreenName::Garage: return "Button_Select";
+      // Select the car shown, then on to the modes.
+      case KTScreenName::Garage:
+        return stepOnScreen_ == 0 && ButtonNamed("Button_Select") ? "Button_Select" : "Button_Next";
       case KTScreenName::ModeSelect:
         return Screen_ModeSelect::CURRENT_LEVELTYPE() == LevelType::EASY && stepOnScreen_ > 0 ? "Button_ModeSelect"
                                                                                               : "Button_EasyMode";

@@ -105,7 +105,7 @@ TEST_F(DataAppTest, ADamagedOrMissingFontOrPictureStopsTheGameNamingTheFile) {
       {"fonts", "DejaVuSans-Bold.ttf", &cut, "nitro-ramps: fonts/DejaVuSans-Bold.ttf: "},
       {"fonts", "LeagueSpartan-Bold.otf", nullptr,
        "nitro-ramps: fonts/LeagueSpartan-Bold.ttf: the font is missing (looked for .ttf and .otf)\n"},
-      {"ui", "coin.png", &words, "nitro-ramps: ui/coin.png: not a readable PNG ("},
+      {"ui", "coin.png", &words, "nitro-ramps: ui/coin.png: not a PNG file"},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir / "assets");

@@ -84,7 +84,7 @@ tap Button_Play
 frames 2
 tap Button_Next
 frames 2
-tap TopBar/Button_Back
+tap TopBar/Bar/Button_Back
 frames 2
 expect screen Garage
 tap Button_Next
@@ -102,7 +102,7 @@ expect ad shown none
 }
 
 TEST_F(MenuRoadTest, SettingsChangedFromTheBottomBarHoldAfterARestart) {
-  gameprocess::Result run = Play(R"(tap BottomBar/Button_Settings
+  gameprocess::Result run = Play(R"(tap BottomBar/Bar/Button_Settings
 frames 2
 expect screen Settings
 tap Button_SoundClicked_Negtive
@@ -131,7 +131,7 @@ expect screen Main
   EXPECT_EQ(Stored("GRAPHICS_QUALITY"), "int:3");
 
   run = Play(R"(expect log Graphics quality Ultra \(level 5\)
-tap TopBar/Button_Settings
+tap TopBar/Bar/Button_Settings
 frames 2
 expect active Button_VibrationOn/Off true
 expect active Steering/Highlight_Tilt true

@@ -350,10 +350,10 @@ TEST_F(ResourcesTest, TheStartUpCheckNamesEveryPictureFontAndSheetThatCannotBeUs
       {"an empty font", "fonts/empty.ttf", [] { return std::vector<uint8_t>(); }, "fonts/empty.ttf: the file is empty"},
       {"a picture cut in half", "ui/cut.png",
        [&] { return std::vector<uint8_t>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)); },
-       "ui/cut.png: not a readable PNG ("},
+       "ui/cut.png: chunk \"IDAT\" at byte 33 claims "},
       {"words named .png", "Avatars-assets/9.png", [] { return std::vector<uint8_t>(40, 'x'); },
-       "Avatars-assets/9.png: not a readable PNG ("},
-      {"an empty picture", "ui/empty.png", [] { return std::vector<uint8_t>(); }, "ui/empty.png: the file is empty"},
+       "Avatars-assets/9.png: not a PNG file"},
+      {"an empty picture", "ui/empty.png", [] { return std::vector<uint8_t>(); }, "ui/empty.png: not a PNG file"},
       {"a picture whose header claims 9000 pixels a side", "ui/huge.png",
        [&] {
          auto b = png;
@@ -361,7 +361,7 @@ TEST_F(ResourcesTest, TheStartUpCheckNamesEveryPictureFontAndSheetThatCannotBeUs
          PutBe32(b, 20, 9000);
          return b;
        },
-       "ui/huge.png: the picture is 9000x9000 pixels, more than 8192 a side"},
+       "ui/huge.png: 9000 x 9000 pixels (each side 1 to 8192)"},
       {"a sheet that is no JSON", "ui/sprites.json", [] { return std::vector<uint8_t>{'{', '"'}; },
        "ui/sprites.json: not valid JSON: "},
       {"a border wider than its picture", "ui/sprites.json",
