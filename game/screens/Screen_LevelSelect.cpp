@@ -14,6 +14,7 @@
 #include "game/framework/ButtonFeedback.h"
 #include "game/gameplay/GameManager.h"
 #include "game/screens/StarHandler.h"
+#include "game/screens/TemplateParts.h"
 #include "game/screens/TopBar.h"
 
 namespace game {
@@ -21,15 +22,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-
-GameObject* ChildNamed(const GameObject* parent, const std::string& name) {
-  const Transform* child = parent ? parent->transform()->Find(name) : nullptr;
-  return child ? child->gameObject() : nullptr;
-}
-
-void SetActive(GameObject* go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "game/data/AppDataManager.h"
 #include "game/data/AvatarManager.h"
 #include "game/framework/GUIManager.h"
+#include "game/screens/TemplateParts.h"
 #include "game/screens/TopBar.h"
 
 namespace game {
@@ -19,15 +20,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-
-GameObject* ChildNamed(const GameObject* parent, const std::string& name) {
-  const Transform* child = parent ? parent->transform()->Find(name) : nullptr;
-  return child ? child->gameObject() : nullptr;
-}
-
-void SetActive(GameObject* go, bool active) {
-  if (go) go->SetActive(active);
-}
 
 // The price as a whole number in the locale's grouping; the game's locale
 // groups thousands with commas.
