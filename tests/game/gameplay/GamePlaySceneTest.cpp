@@ -76,9 +76,10 @@ class GamePlaySceneTest : public GameWorldTest {
 
   // The HUD's element of that name, or null.
   static GameObject* Hud(const std::string& name) {
-    Transform* hud = GUIManager::Instance()->CURRENTPANEL()->transform();
-    Transform* t = hud->Find(name);
-    return t ? t->gameObject() : nullptr;
+    for (Transform* t : GUIManager::Instance()->CURRENTPANEL()->GetComponentsInChildren<Transform>(true)) {
+      if (t->gameObject()->name() == name) return t->gameObject();
+    }
+    return nullptr;
   }
   static bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
@@ -315,16 +316,23 @@ TEST_F(GamePlaySceneTest, TheSpeedReadoutShowsWholeKilometresAnHour) {
   Script("release Pedal_Gas\n");
 }
 
-TEST_F(GamePlaySceneTest, TheHudsPiecesNeverOverlapAndEveryControlIsBigAndInThumbsReach) {
+TEST_F(GamePlaySceneTest, TheHudsPiecesNeverOverlapStayUncoveredAndEveryControlIsBigAndInThumbsReach) {
+  // With what a phone's notch, rounded corners and home bar cover.
   const struct {
     const char* name;
     int width, height;
-  } screens[] = {{"20:9", 2400, 1080}, {"16:9", 1280, 720}, {"4:3", 2048, 1536}, {"portrait", 1080, 2340}};
+    Screen::Insets covered;
+  } screens[] = {{"20:9", 2400, 1080, {132, 0, 132, 63}},
+                 {"16:9", 1280, 720, {}},
+                 {"4:3", 2048, 1536, {0, 0, 0, 40}},
+                 {"portrait", 1080, 2340, {0, 132, 0, 63}}};
   PastTheCountIn();
   Seconds(1);  // the start message has gone
   GameObject* panel = GUIManager::Instance()->CURRENTPANEL();
   for (const auto& s : screens) {
     Screen::SetResolution(s.width, s.height);
+    Screen::SetSafeAreaInsets(s.covered);
+    const Screen::Area safe = Screen::safeArea();
     for (const VehicleControlType method :
          {VehicleControlType::BUTTONS, VehicleControlType::STEERING, VehicleControlType::TILT}) {
       SCOPED_TRACE(std::string(s.name) + " controls " + std::to_string(static_cast<int>(method)));
@@ -334,18 +342,22 @@ TEST_F(GamePlaySceneTest, TheHudsPiecesNeverOverlapAndEveryControlIsBigAndInThum
       const float units = RectTransform::ScreenRectOf(panel->transform()).width /
                           RectTransform::LocalRectOf(panel->transform()).width;
       // Each piece with everything it draws; the drag area lies under them all.
+      std::vector<Transform*> all = panel->transform()->children();
+      Transform* safeArea = panel->transform()->Find("SafeArea");
+      ASSERT_NE(safeArea, nullptr);
+      all.insert(all.end(), safeArea->children().begin(), safeArea->children().end());
       std::vector<std::pair<std::string, Rect>> pieces;
-      for (Transform* child : panel->transform()->children()) {
+      for (Transform* child : all) {
         GameObject* piece = child->gameObject();
-        if (!piece->activeInHierarchy() || piece->name() == "DragArea") continue;
+        if (!piece->activeInHierarchy() || piece->name() == "DragArea" || child == safeArea) continue;
         Rect r = RectTransform::ScreenRectOf(child);
         for (RectTransform* part : piece->GetComponentsInChildren<RectTransform>()) {
           r = Rect::MinMax(glm::min(r.min(), part->ScreenRect().min()), glm::max(r.max(), part->ScreenRect().max()));
         }
-        EXPECT_GE(r.xMin(), -0.5f) << piece->name();
-        EXPECT_GE(r.yMin(), -0.5f) << piece->name();
-        EXPECT_LE(r.xMax(), s.width + 0.5f) << piece->name();
-        EXPECT_LE(r.yMax(), s.height + 0.5f) << piece->name();
+        EXPECT_GE(r.xMin(), safe.x - 0.5f) << piece->name();
+        EXPECT_GE(r.yMin(), safe.y - 0.5f) << piece->name();
+        EXPECT_LE(r.xMax(), safe.x + safe.width + 0.5f) << piece->name();
+        EXPECT_LE(r.yMax(), safe.y + safe.height + 0.5f) << piece->name();
         pieces.emplace_back(piece->name(), r);
       }
       for (size_t i = 0; i < pieces.size(); ++i) {
