@@ -144,7 +144,7 @@ TEST_F(InGameLoopTest, PauseResumePauseHome) {
                                                                     "wait 2\n"
                                                                     "tap Button_Pause\n"
                                                                     "expect screen Pause\n"
-                                                                    "expect text TopBar/Title PAUSED\n"
+                                                                    "expect text TopBar/Bar/Title PAUSED\n"
                                                                     "wait 3\n"
                                                                     "tap Button_Resume\n"
                                                                     "expect screen Hud\n"
