@@ -1,7 +1,9 @@
 // The validator's flight against the real car: the default car, at the
 // run's scale, launched by the first booster of a shipped course at the
-// level's speed, lands on the road beyond the water, on its wheels, where
-// the validator said it would. A few simulated seconds each.
+// level's speed (or driven up its first ramp without booster at the speed
+// the line advises there), lands on the road beyond the water, on its
+// wheels, where the validator said it would. A few simulated seconds each.
+#include <algorithm>
 #include <string>
 
 #include "GameWorld.h"
@@ -44,6 +46,7 @@ struct StuntCase {
   const char* course;
   bool hard;
   int level;
+  bool ownSpeed;  // the first ramp without booster, not the first booster
 };
 
 class CourseStuntTest : public GameWorldTest, public ::testing::WithParamInterface<StuntCase> {
@@ -59,14 +62,26 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
   auto data = std::make_shared<CourseData>();
   ASSERT_TRUE(CourseLoader::Load(kAssets / "courses", GetParam().course, *data, error)) << error;
   const auto flights = CourseValidator::Flights(*data, level->boostSpeed);
-  ASSERT_FALSE(flights.empty());
-  const CourseValidator::Flight& flight = flights.front();
+  const auto found = std::find_if(flights.begin(), flights.end(), [&](const CourseValidator::Flight& f) {
+    return (f.booster < 0) == GetParam().ownSpeed;
+  });
+  ASSERT_NE(found, flights.end());
+  const CourseValidator::Flight& flight = *found;
   ASSERT_TRUE(flight.problem.empty()) << flight.problem;
   engine::Instantiate(CourseCatalogue::MakePrefab(data));
 
-  // On the approach, 25 m before the ramp, lined up with it and rolling.
+  // On the approach, 25 m before the ramp, lined up with it and rolling:
+  // slowly towards a booster, at the line's advice up a ramp without one.
   const CoursePiece& ramp = data->pieces[static_cast<size_t>(flight.ramp)];
   const Vector3 heading = ramp.Rotation() * Vector3(0, 0, 1);
+  float approach = 18;
+  if (GetParam().ownSpeed) {
+    float nearest = 1e9f;
+    for (const CourseData::Waypoint& w : data->waypoints) {
+      const float d = glm::distance(w.position, ramp.position);
+      if (d < nearest) nearest = d, approach = w.speed / 3.6f;
+    }
+  }
   engine::GameObject* car = engine::CarBlueprint().Build();
   car->transform()->SetPositionAndRotation(ramp.position - heading * 25.0f + Vector3(0, 0.35f, 0), ramp.Rotation());
   car->transform()->localScale(Vector3(1.3f));
@@ -75,16 +90,20 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
   auto* launcher = car->AddComponent<Launcher>();
   launcher->boostSpeed = level->boostSpeed;
   Frames(10);
-  controller->body()->velocity(heading * 18.0f);
+  controller->body()->velocity(heading * approach);
   controller->input.throttle = 1;
 
   bool flew = false, landed = false, upright = true;
   Vector3 touchdown{0};
   for (int i = 0; i < 300 && !landed; ++i) {
+    // Up to a ramp without booster the driver keeps to the advice.
+    if (GetParam().ownSpeed && !flew) {
+      controller->input.throttle = glm::dot(controller->body()->velocity(), heading) < approach ? 1.0f : 0.0f;
+    }
     Frames(1);
     const Vector3 up = controller->body()->rotation() * Vector3(0, 1, 0);
     upright = upright && up.y > 0.75f;
-    if (launcher->launched && controller->groundedWheels() == 0) flew = true;
+    if ((launcher->launched || GetParam().ownSpeed) && controller->groundedWheels() == 0) flew = true;
     if (flew && controller->groundedWheels() >= 2) {
       landed = true;
       touchdown = controller->body()->position();
@@ -92,7 +111,7 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
   }
   controller->input.throttle = 0.3f;
   Frames(60);
-  ASSERT_TRUE(launcher->launched);
+  ASSERT_NE(launcher->launched, GetParam().ownSpeed);
   ASSERT_TRUE(landed);
   EXPECT_FALSE(launcher->failed);
   EXPECT_TRUE(upright);
@@ -107,7 +126,10 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CourseStuntTest,
-                         ::testing::Values(StuntCase{"easy_02", false, 1}, StuntCase{"hard_10", true, 9}),
-                         [](const auto& info) { return std::string(info.param.course); });
+                         ::testing::Values(StuntCase{"easy_02", false, 1, false}, StuntCase{"hard_10", true, 9, false},
+                                           StuntCase{"easy_05", false, 4, true}, StuntCase{"hard_09", true, 8, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.course) + (info.param.ownSpeed ? "_own_speed" : "");
+                         });
 
 }  // namespace
