@@ -40,7 +40,8 @@ GRAVITY = 9.81
 ROAD_Y = 0.05           # ground-level roads sit this far above the ground
 BOOSTER_START = 5.0     # metres up the ramp the booster begins
 SLOWEST, FASTEST = 0.9, 1.08
-OWN_SLOWEST = 0.8       # an unboosted ramp: of the speed the line advises up it
+OWN_SLOWEST = 0.8       # an unboosted ramp: of the speed the line advises up it...
+OWN_FASTEST = 1.6       # ...and with NITRO pressed 20 m before its foot
 MAX_LANDING_SPEED = 10.3  # the validator allows 11; keep a margin
 
 
@@ -176,7 +177,7 @@ class Stunt:
     def __init__(self, boost, distance, base_h, rng, own=False):
         self.own = own
         self.start = 0.0 if own else BOOSTER_START
-        self.factors = (OWN_SLOWEST, 1.0, FASTEST) if own else (SLOWEST, 1.0, FASTEST)
+        self.factors = (OWN_SLOWEST, 1.0, OWN_FASTEST) if own else (SLOWEST, 1.0, FASTEST)
         self.ramp_len = rng.choice([12.0, 13.0, 14.0, 15.0])
         # The climb that carries the car `distance` metres at the lip speed.
         climb = 10.0
@@ -441,6 +442,11 @@ class Course:
         brake_to = 30.0
         runout = max(50.0, (land_v * land_v - brake_to * brake_to) / (2 * 7.0) + 15) - s.landing_len
         runout = max(runout, 35.0)
+        if own:
+            # NITRO flies it well past the landing: road straight on to come down on and run out.
+            fast = lip_speed(boost * OWN_FASTEST, s.ramp_len, s.climb, 0.0)
+            end, _ = flight(s.height, fast, s.climb, s.surface)
+            runout = max(runout, end[0] - s.gap - s.landing_len + 40.0)
         total = approach + s.ramp_len + s.gap + s.landing_len + runout
         if not self.free_of_road("straight", total, 0, 0, self.width + 24):
             return False

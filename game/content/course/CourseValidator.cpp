@@ -228,7 +228,7 @@ class Checker {
 
   // A ramp that ends in a drop and carries no booster is jumped at the car's
   // own speed: what the line advises on its way up, a little slower (a
-  // driver who lifted off) or faster (a nitro press kept up to the advice).
+  // driver who lifted off) or a good deal faster (NITRO pressed before it).
   CourseValidator::Flight FlyOwnSpeed(int ramp, float factor) const {
     CourseValidator::Flight f;
     f.ramp = ramp;

@@ -39,9 +39,11 @@ class CourseValidator {
   static constexpr float kSlowest = 0.9f;
   static constexpr float kFastest = 1.08f;
   // Speeds an unboosted ramp is jumped at, as factors of the speed the line
-  // advises up it.
+  // advises up it: from a driver who lifted off to one who pressed NITRO 20 m
+  // before its foot (the push and the boost's engine take the car to about
+  // one and a half times the advice there).
   static constexpr float kOwnSlowest = 0.8f;
-  static constexpr float kOwnFastest = 1.08f;
+  static constexpr float kOwnFastest = 1.6f;
   // Softest landing the car takes without its chassis touching down (m/s).
   static constexpr float kMaxLandingSpeed = 11.0f;
   // The car leaves this much room on each side of the waypoint line.

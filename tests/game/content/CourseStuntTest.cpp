@@ -2,7 +2,9 @@
 // run's scale, launched by the first booster of a shipped course at the
 // level's speed (or driven up its first ramp without booster at the speed
 // the line advises there), lands on the road beyond the water, on its
-// wheels, where the validator said it would. A few simulated seconds each.
+// wheels, where the validator said it would; and with NITRO pressed 20 m
+// before that ramp (and let go at the lip), no faster than the fastest the validator flies it, and
+// on its wheels on the road too. A few simulated seconds each.
 #include <algorithm>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "game/content/course/CourseLoader.h"
 #include "game/content/course/CourseValidator.h"
 #include "game/data/GameCatalogue.h"
+#include "game/gameplay/Booster.h"
 
 using namespace game;
 using engine::Vector3;
@@ -47,6 +50,7 @@ struct StuntCase {
   bool hard;
   int level;
   bool ownSpeed;  // the first ramp without booster, not the first booster
+  bool nitro;     // NITRO pressed 20 m before its foot, let go at the lip
 };
 
 class CourseStuntTest : public GameWorldTest, public ::testing::WithParamInterface<StuntCase> {
@@ -83,7 +87,9 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
     }
   }
   engine::GameObject* car = engine::CarBlueprint().Build();
-  car->transform()->SetPositionAndRotation(ramp.position - heading * 25.0f + Vector3(0, 0.35f, 0), ramp.Rotation());
+  car->transform()->SetPositionAndRotation(ramp.position - heading * (GetParam().nitro ? 20.0f : 25.0f) +
+                                               Vector3(0, 0.35f, 0),
+                                           ramp.Rotation());
   car->transform()->localScale(Vector3(1.3f));
   auto* controller = car->GetComponent<engine::CarController>();
   controller->externalController = true;
@@ -92,15 +98,31 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
   Frames(10);
   controller->body()->velocity(heading * approach);
   controller->input.throttle = 1;
+  const bool nitro = GetParam().nitro;
+  const float ownMaxSpeed = controller->maxSpeed, ownTorque = controller->engineTorque;
+  if (nitro) {
+    // The press: the push, and the boost's engine while it is held.
+    controller->body()->velocity(heading * std::max(approach, 30.0f));
+    controller->maxSpeed = Booster::kBoostMaxSpeed;
+    controller->engineTorque = Booster::kBoostTorque;
+  }
 
   bool flew = false, landed = false, upright = true;
   Vector3 touchdown{0};
+  float footSpeed = 0;
   for (int i = 0; i < 300 && !landed; ++i) {
+    if (footSpeed == 0 && ramp.ToLocal(controller->body()->position()).z >= 0) {
+      footSpeed = glm::dot(controller->body()->velocity(), heading);
+    }
     // Up to a ramp without booster the driver keeps to the advice.
-    if (GetParam().ownSpeed && !flew) {
+    if (GetParam().ownSpeed && !flew && !nitro) {
       controller->input.throttle = glm::dot(controller->body()->velocity(), heading) < approach ? 1.0f : 0.0f;
     }
     Frames(1);
+    if (nitro && controller->groundedWheels() == 0) {
+      controller->maxSpeed = ownMaxSpeed;
+      controller->engineTorque = ownTorque;
+    }
     const Vector3 up = controller->body()->rotation() * Vector3(0, 1, 0);
     upright = upright && up.y > 0.75f;
     if ((launcher->launched || GetParam().ownSpeed) && controller->groundedWheels() == 0) flew = true;
@@ -110,13 +132,26 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
     }
   }
   controller->input.throttle = 0.3f;
-  Frames(60);
+  // Settled on its wheels (after a NITRO jump before the car, running on
+  // unsteered at that speed, reaches the next bend).
+  Frames(nitro ? 15 : 60);
   ASSERT_NE(launcher->launched, GetParam().ownSpeed);
   ASSERT_TRUE(landed);
   EXPECT_FALSE(launcher->failed);
   EXPECT_TRUE(upright);
   EXPECT_GE(controller->groundedWheels(), 3);
   EXPECT_GT((controller->body()->rotation() * Vector3(0, 1, 0)).y, 0.95f);
+  if (nitro) {
+    RecordProperty("foot_speed_factor", std::to_string(footSpeed / approach));
+    EXPECT_GT(footSpeed, approach * 1.05f) << "the nitro made no difference";
+    EXPECT_LE(footSpeed, approach * CourseValidator::kOwnFastest) << "faster than the checks fly it";
+    const bool onRoad = std::any_of(data->pieces.begin(), data->pieces.end(), [&](const CoursePiece& p) {
+      float h = 0;
+      return CourseGeometry::IsSurface(p) && CourseGeometry::SurfaceHeight(p, touchdown.x, touchdown.z, h);
+    });
+    EXPECT_TRUE(onRoad) << "came down off the road at (" << touchdown.x << ", " << touchdown.z << ")";
+    return;
+  }
   // Down the line from the lip, within a few metres of where the sums put it.
   const float predicted = glm::dot(flight.touchdown - flight.lip, heading);
   const float actual = glm::dot(touchdown - flight.lip, heading);
@@ -126,10 +161,15 @@ TEST_P(CourseStuntTest, TheCarLandsWhereTheValidatorSaysOnItsWheels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CourseStuntTest,
-                         ::testing::Values(StuntCase{"easy_02", false, 1, false}, StuntCase{"hard_10", true, 9, false},
-                                           StuntCase{"easy_05", false, 4, true}, StuntCase{"hard_09", true, 8, true}),
+                         ::testing::Values(StuntCase{"easy_02", false, 1, false, false},
+                                           StuntCase{"hard_10", true, 9, false, false},
+                                           StuntCase{"easy_05", false, 4, true, false},
+                                           StuntCase{"hard_09", true, 8, true, false},
+                                           StuntCase{"easy_05", false, 4, true, true},
+                                           StuntCase{"hard_09", true, 8, true, true}),
                          [](const auto& info) {
-                           return std::string(info.param.course) + (info.param.ownSpeed ? "_own_speed" : "");
+                           return std::string(info.param.course) + (info.param.ownSpeed ? "_own_speed" : "") +
+                                  (info.param.nitro ? "_nitro" : "");
                          });
 
 }  // namespace
