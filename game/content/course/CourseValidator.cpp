@@ -122,7 +122,7 @@ class Checker {
   Checker(const CourseData& course, float boostSpeed) : course_(course), survey_(course), boostSpeed_(boostSpeed) {}
 
   std::vector<std::string> Run() {
-    std::vector<CourseValidator::Flight> nominal = FlightsAt(0);
+    std::vector<CourseValidator::Flight> nominal = FlightsAt(Pace::Meant);
     for (const CourseValidator::Flight& f : nominal) {
       if (!f.problem.empty()) continue;
       Corridor c;
@@ -133,8 +133,8 @@ class Checker {
       c.path = f.path;
       corridors_.push_back(std::move(c));
     }
-    for (int k = 0; k < 3; ++k) {
-      for (const CourseValidator::Flight& f : k == 1 ? nominal : FlightsAt(k == 0 ? -1.0f : 2.0f)) {
+    for (Pace pace : {Pace::Slowest, Pace::Meant, Pace::Fastest}) {
+      for (const CourseValidator::Flight& f : pace == Pace::Meant ? nominal : FlightsAt(pace)) {
         if (!f.problem.empty()) Report(survey_.Name(f.booster >= 0 ? f.booster : f.ramp) + ": " + f.problem);
       }
     }
@@ -159,18 +159,23 @@ class Checker {
     return problems_;
   }
 
+  // How fast each stunt is flown: the slowest its launch allows, as meant,
+  // the fastest.
+  enum class Pace { Slowest, Meant, Fastest };
+
   // Every stunt, in the order of the pieces that launch it: the booster's,
-  // or an unboosted ramp's that ends in a drop. `pace` < 0 flies each at its
-  // slowest, 0 as meant, > 0 at its fastest.
-  std::vector<CourseValidator::Flight> FlightsAt(float pace) const {
+  // or an unboosted ramp's that ends in a drop.
+  std::vector<CourseValidator::Flight> FlightsAt(Pace pace) const {
     std::vector<CourseValidator::Flight> out;
+    auto factor = [pace](float slowest, float fastest) {
+      return pace == Pace::Slowest ? slowest : pace == Pace::Fastest ? fastest : 1.0f;
+    };
     for (int i = 0; i < survey_.count(); ++i) {
       const CoursePieceType type = survey_.piece(i).type;
       if (type == CoursePieceType::Booster) {
-        out.push_back(Fly(i, pace < 0 ? CourseValidator::kSlowest : pace > 0 ? CourseValidator::kFastest : 1.0f));
+        out.push_back(Fly(i, factor(CourseValidator::kSlowest, CourseValidator::kFastest)));
       } else if (type == CoursePieceType::Ramp && EndsInDrop(i) && !Boosted(i)) {
-        out.push_back(
-            FlyOwnSpeed(i, pace < 0 ? CourseValidator::kOwnSlowest : pace > 0 ? CourseValidator::kOwnFastest : 1.0f));
+        out.push_back(FlyOwnSpeed(i, factor(CourseValidator::kOwnSlowest, CourseValidator::kOwnFastest)));
       }
     }
     return out;
@@ -209,7 +214,6 @@ class Checker {
     if (!under) return f;
     f.ramp = *under;
     const CoursePiece& ramp = survey_.piece(f.ramp);
-    f.problem.clear();
     // Where along the ramp the booster's box begins and ends.
     const float begin = ramp.ToLocal(b.ToCourse({0, 0, -b.size.z * 0.5f})).z;
     const float end = ramp.ToLocal(b.ToCourse({0, 0, b.size.z * 0.5f})).z;
@@ -590,7 +594,7 @@ std::vector<std::string> CourseValidator::CheckPlacement(const CourseData& cours
 }
 
 std::vector<CourseValidator::Flight> CourseValidator::Flights(const CourseData& course, float boostSpeed) {
-  return Checker(course, boostSpeed).FlightsAt(0);
+  return Checker(course, boostSpeed).FlightsAt(Checker::Pace::Meant);
 }
 
 }  // namespace game
