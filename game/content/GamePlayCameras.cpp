@@ -137,7 +137,12 @@ GamePlayCameras GamePlayCameras::Build() {
   out.main->farClipPlane = GamePlayEnvironment::kHillDistance + 1500;
   auto* blur = eye->AddComponent<FastMotionBlur>();
   blur->motionBlurMaterial = std::make_shared<engine::Material>("FastMotionBlur", engine::ShaderKind::Unlit);
-  blur->Distance = 0.9f;
+  // The blur's depth is a depth-buffer value: 1 - Distance of the way from
+  // the near plane to the far one, which with a far plane this distant is a
+  // point near / Distance ahead. 0.025 puts it 12 m out, beside the road,
+  // where the streaks should be; a point a hand's width off the lens (0.9)
+  // smeared the whole view at any speed.
+  blur->Distance = out.main->nearClipPlane / 12.0f;
   out.particles = BuildWinningParticles(eye->transform());
   // The fly-by shows until the start screen's "Go" switches this on.
   drive->SetActive(false);

@@ -355,26 +355,41 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-// Camera motion blur. Pass 0 (into the reduced buffer) smears each pixel
-// along the path the camera's motion gives a point at depth _Distance, and
-// keeps in alpha how far it moved; pass 1 lays that over the sharp frame,
-// where the mask allows and as far as the pixel moved.
+// Camera motion blur. Pass 0 (into the reduced buffer) streaks each pixel
+// back along the path the camera's motion gives a point at depth _Distance,
+// over a 1/60 s shutter (_FrameScale), and keeps in alpha how much the streak
+// should show: nothing in the middle of the view, where the road ahead and
+// the car are, more towards the edges, all of it scaled by _Strength (the
+// camera's speed) and faded in only once the streak is a few pixels long.
+// Pass 1 lays the buffer, widened smoothly, over the sharp frame.
 constexpr const char* kMotionBlurSampleFragment = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform mat4 _CurrentToPreviousViewProjectionMatrix;
 uniform float _Distance;
+uniform float _Strength;
+uniform float _FrameScale;
+uniform float _Aspect;
 out vec4 fragColor;
+// 0 over an oval a little below the middle, rising to 1 at the sides.
+float EdgeWeight(vec2 uv) {
+  vec2 d = (uv - vec2(0.5, 0.42)) * vec2(2.0, 1.5);
+  return smoothstep(0.42, 1.0, length(d));
+}
 void main() {
   vec4 here = vec4(vUv * 2.0 - 1.0, _Distance * 2.0 - 1.0, 1.0);
   vec4 before = _CurrentToPreviousViewProjectionMatrix * here;
   vec2 previous = abs(before.w) > 1e-5 ? before.xy / before.w : here.xy;
-  vec2 velocity = clamp((here.xy - previous) * 0.5, vec2(-0.08), vec2(0.08));
+  float weight = EdgeWeight(vUv) * clamp(_Strength, 0.0, 1.0);
+  vec2 velocity = (here.xy - previous) * (0.5 * _FrameScale * weight);
+  // In screen heights, so a streak's length reads the same across and up.
+  float len = length(velocity * vec2(_Aspect, 1.0));
+  velocity *= min(1.0, 0.07 / max(len, 1e-6));
   vec3 sum = vec3(0.0);
   for (int i = 0; i < 8; ++i) {
-    sum += texture(_MainTex, vUv - velocity * (float(i) / 7.0)).rgb;
+    sum += texture(_MainTex, vUv - velocity * ((float(i) + 0.5) / 8.0)).rgb;
   }
-  fragColor = vec4(sum / 8.0, clamp(length(velocity) * 60.0, 0.0, 1.0));
+  fragColor = vec4(sum / 8.0, weight * smoothstep(0.003, 0.015, len));
 }
 )";
 
@@ -385,8 +400,12 @@ uniform sampler2D _BlurTex;
 uniform sampler2D _MaskTex;
 out vec4 fragColor;
 void main() {
+  // Four bilinear reads half a buffer texel apart: a tent over the reduced
+  // buffer's texels, so it widens into gradients rather than blocks.
+  vec2 t = 0.5 / vec2(textureSize(_BlurTex, 0));
+  vec4 blur = (texture(_BlurTex, vUv + vec2(-t.x, -t.y)) + texture(_BlurTex, vUv + vec2(t.x, -t.y)) +
+               texture(_BlurTex, vUv + vec2(-t.x, t.y)) + texture(_BlurTex, vUv + t)) * 0.25;
   vec4 sharp = texture(_MainTex, vUv);
-  vec4 blur = texture(_BlurTex, vUv);
   float amount = blur.a * texture(_MaskTex, vUv).r;
   fragColor = vec4(mix(sharp.rgb, blur.rgb, amount), sharp.a);
 }
