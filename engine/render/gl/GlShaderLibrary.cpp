@@ -72,7 +72,11 @@ flat out vec4 vEmission;
 #if SHADOW_MODE > 0
 // The map's projection is affine, so its coordinates interpolate exactly.
 uniform mat4 uLightViewProj;
-uniform float uShadowOffset;  // along the normal, against self-shadowing
+uniform vec3 uSunDir;
+// Against a surface shadowing itself: along the normal (x, plus y more as
+// the surface turns edge-on to the sun) and towards the sun in the map's
+// depth (z per unit of the angle's tangent).
+uniform vec3 uShadowOffset;
 out vec3 vShadowPos;
 #endif
 void main() {
@@ -91,7 +95,11 @@ void main() {
   vColor = aColor * iColor;
   vEmission = iEmission;
 #if SHADOW_MODE > 0
-  vShadowPos = (uLightViewProj * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
+  vec3 n = normalize(vNormal);
+  float facing = clamp(dot(n, -uSunDir), 0.05, 1.0);
+  float edgeOn = sqrt(1.0 - facing * facing);
+  vShadowPos = (uLightViewProj * vec4(world.xyz + n * (uShadowOffset.x + uShadowOffset.y * edgeOn), 1.0)).xyz * 0.5 + 0.5;
+  vShadowPos.z -= uShadowOffset.z * min(edgeOn / facing, 4.0);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -121,13 +129,18 @@ uniform vec4 uShadowParams;  // texel size, -, fade start, fade end
 in vec3 vShadowPos;
 float SunShadow(float dist) {
   vec3 p = vShadowPos;
+  // Each read compares the four texels around it and blends them (the map's
+  // linear filter). Four reads half a texel apart make a 3x3 tent: edges
+  // ramp over a texel instead of stepping from one to the next, which on a
+  // coarse map (a software renderer's 1024) reads as a staircase. A soft
+  // shadow spreads the four reads a texel apart.
 #if SHADOW_MODE == 1
-  float lit = texture(uShadowMap, p);
+  float t = uShadowParams.x * 0.5;
 #else
   float t = uShadowParams.x;
+#endif
   float lit = (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
                texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0))) * 0.25;
-#endif
   // Outside the map, past the shadow distance, or on what takes no shadows: lit.
   float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0) *
                  step(0.5, vEmission.a);
@@ -179,7 +192,10 @@ vec3 PointLights(vec3 n) {
 
 void main() {
 #if TEXTURED
-  vec4 albedo = texture(uMainTex, vUv) * vColor;
+  // Half a mip level towards the smaller pictures: a pattern as fine as
+  // its texels (chequers a texel a square) would otherwise be read at less
+  // than a pixel a texel and break into a shimmering moire at a distance.
+  vec4 albedo = texture(uMainTex, vUv, 0.5) * vColor;
 #else
   vec4 albedo = vColor;
 #endif
