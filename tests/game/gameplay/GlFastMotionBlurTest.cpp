@@ -3,6 +3,7 @@
 // drawn sharp. The middle of the view (where a driver looks) must stay
 // readable, the sides must streak at speed, and nothing must blur slowly.
 #include <cmath>
+#include <string>
 
 #include "engine/render/gl/GlSceneTest.h"
 #include "game/gameplay/FastMotionBlur.h"
@@ -102,6 +103,10 @@ TEST_F(GlFastMotionBlurTest, TheSidesStreakAtSpeedWhileTheMiddleStaysSharp) {
     const double sharpCentre = Centre(), sharpSides = Sides();
     ASSERT_GT(sharpCentre, 5) << "the chequers are not drawn";
     ASSERT_GT(sharpSides, 5);
+    // The shares kept, for --gtest_output=xml: the figures to compare shader changes by.
+    const std::string at = std::to_string(static_cast<int>(c.speed));
+    RecordProperty("centre_kept_at_" + at, std::to_string(centre / sharpCentre));
+    RecordProperty("sides_kept_at_" + at, std::to_string(sides / sharpSides));
     EXPECT_GE(centre, c.centreKept * sharpCentre) << "centre " << centre << " against " << sharpCentre;
     if (c.sidesKept < 1) {
       EXPECT_LE(sides, c.sidesKept * sharpSides) << "sides " << sides << " against " << sharpSides;
