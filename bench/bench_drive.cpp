@@ -64,8 +64,9 @@ constexpr double kMenuMemoryGoalMib = 100;
 constexpr double kWinCoresGoal = 0.3;
 // The menu has laid itself out and shown its first screen by then.
 constexpr int kSettleFrames = 60;
-// A run that has not finished by then has gone wrong.
-constexpr double kGiveUpSeconds = 300;
+// A run that has not finished by then has gone wrong. On a loaded machine a
+// drive takes about three minutes of wall time, now and then over five.
+constexpr double kGiveUpSeconds = 600;
 // With --shots, pictures of the drive at these seconds of the run clock.
 constexpr float kShotSeconds[] = {1, 6, 12, 18, 24};
 
