@@ -18,6 +18,7 @@
 //   bench_drive                               hard_10, uncapped, 1280x720
 //   bench_drive --level hard:3 --fps-cap 60   another level, the game's cap
 //   bench_drive --glthread off                without Mesa's driver thread
+//   bench_drive --shots DIR                   also saves pictures of the run's same moments
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlRenderBackend.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ObjectRotator.h"
 
@@ -60,8 +64,11 @@ constexpr double kMenuMemoryGoalMib = 100;
 constexpr double kWinCoresGoal = 0.3;
 // The menu has laid itself out and shown its first screen by then.
 constexpr int kSettleFrames = 60;
-// A run that has not finished by then has gone wrong.
-constexpr double kGiveUpSeconds = 300;
+// A run that has not finished by then has gone wrong. On a loaded machine a
+// drive takes about three minutes of wall time, now and then over five.
+constexpr double kGiveUpSeconds = 600;
+// With --shots, pictures of the drive at these seconds of the run clock.
+constexpr float kShotSeconds[] = {1, 6, 12, 18, 24};
 
 // CPU seconds of the whole process, every thread.
 double ProcessCpuSeconds() {
@@ -99,18 +106,33 @@ struct Phase {
   Clock::time_point start{}, last{};
   double cpuStart = 0, cpu = 0, wall = 0, peakMib = 0;
   std::vector<double> frameMs;
+  // What the renderer drew, summed over the phase's frames.
+  struct Drawn {
+    double draws = 0, calls = 0, instances = 0, triangles = 0, casters = 0, shadowTriangles = 0;
+  } drawn;
 
   void Begin() {
     ResetPeakMemory();
     start = last = Clock::now();
     cpuStart = ProcessCpuSeconds();
     frameMs.clear();
+    drawn = {};
   }
   // One call per frame, after the frame's step.
   void Frame() {
     const Clock::time_point now = Clock::now();
     frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
+    engine::RenderPipeline& pipeline = engine::World::Current().Subsystem<engine::RenderPipeline>();
+    drawn.draws += pipeline.lastFrameDraws();
+    if (const auto* gl = dynamic_cast<const engine::GlRenderBackend*>(&pipeline.backend())) {
+      const engine::GlRenderBackend::Stats& s = gl->stats();
+      drawn.calls += s.drawCalls;
+      drawn.instances += s.instances;
+      drawn.triangles += s.triangles;
+      drawn.casters += s.shadowCasters;
+      drawn.shadowTriangles += s.shadowTriangles;
+    }
   }
   // Frame() that ends the phase once it has lasted `seconds`: true then.
   bool Lasted(double seconds) {
@@ -138,6 +160,11 @@ struct Phase {
                 "%5.2f cores; peak %6.1f MiB\n",
                 name.c_str(), frameMs.size(), wall, Percentile(0.5), Percentile(0.99),
                 wall > 0 ? static_cast<double>(frameMs.size()) / wall : 0.0, CpuMsPerFrame(), Cores(), peakMib);
+    const double n = std::max<double>(1, static_cast<double>(frameMs.size()));
+    std::printf("         a frame: %.0f draws culled in, %.0f GL draw calls, %.0f instances, %.0f triangles; "
+                "shadow map %.0f casters, %.0f triangles\n",
+                drawn.draws / n, drawn.calls / n, drawn.instances / n, drawn.triangles / n, drawn.casters / n,
+                drawn.shadowTriangles / n);
   }
 };
 
@@ -150,6 +177,8 @@ struct Bench {
   int driveCap = 0;
   Phase menu{"menu"}, driving{"drive"}, win{"win"}, still{"still"};
   Clock::time_point driveStart{};
+  std::string shots;  // --shots: the folder the pictures go in
+  size_t nextShot = 0;
   bool finished = false;
   bool failed = false;
   std::string problem;
@@ -179,7 +208,17 @@ struct Bench {
         driving.Frame();
         const game::GameManager* run = game::GameManager::Instance();
         if (!run) return Fail("the run went away before its finish");
-        if (run->isPaused) return Fail("the autopilot's run failed");
+        // Pictures of the same moments of the run, to hold builds side by side.
+        while (!shots.empty() && nextShot < std::size(kShotSeconds) && run->timer >= kShotSeconds[nextShot]) {
+          Shoot("drive_" + std::to_string(static_cast<int>(kShotSeconds[nextShot])) + "s");
+          ++nextShot;
+        }
+        // The count-in holds the run paused too: a failure is the revive or fail screen.
+        if (const game::GUIManager* gui = game::GUIManager::Instance();
+            gui && (gui->CURRENTSCREENNAME() == game::KTScreenName::Revive ||
+                    gui->CURRENTSCREENNAME() == game::KTScreenName::Lose)) {
+          return Fail("the autopilot's run failed");
+        }
         if (!run->isLevelComplete) return TimedOut() ? Fail("the run did not finish") : Again();
         driving.End();
         app::WindowedRun::FpsCap(std::nullopt);
@@ -197,6 +236,7 @@ struct Bench {
         return ScriptResult::Again();
       }
       case Step::Win:
+        if (!shots.empty() && win.frameMs.size() == 5) Shoot("win");
         if (!win.Lasted(winSeconds)) return ScriptResult::Again();
         // The panel over a world that stands still: the game clock stopped,
         // the celebration's fireworks off, and the coins and canisters,
@@ -216,6 +256,13 @@ struct Bench {
       case Step::Done: break;
     }
     return ScriptResult::Quit();
+  }
+  void Shoot(const std::string& name) {
+    const auto* renderer = engine::World::Current().GetSubsystem<engine::GlRenderer>();
+    std::string error;
+    if (!renderer || !renderer->SaveScreenshot(fs::path(shots) / (name + ".png"), error)) {
+      std::fprintf(stderr, "bench_drive: no picture %s: %s\n", name.c_str(), error.c_str());
+    }
   }
   bool TimedOut() const {
     return std::chrono::duration<double>(Clock::now() - driveStart).count() > kGiveUpSeconds;
@@ -247,11 +294,12 @@ int main(int argc, char** argv) {
     else if (a == "--height" && hasValue) height = argv[++i];
     else if (a == "--menu-seconds" && hasValue) bench.menuSeconds = std::atof(argv[++i]);
     else if (a == "--win-seconds" && hasValue) bench.winSeconds = std::atof(argv[++i]);
+    else if (a == "--shots" && hasValue) bench.shots = argv[++i];
     else if (a == "--glthread" && hasValue) setenv("mesa_glthread", std::string(argv[++i]) == "off" ? "false" : "true", 1);
     else {
       std::fprintf(stderr,
                    "usage: bench_drive [--level hard:N] [--fps-cap N] [--width N] [--height N]\n"
-                   "                   [--menu-seconds S] [--win-seconds S] [--glthread on|off]\n");
+                   "                   [--menu-seconds S] [--win-seconds S] [--glthread on|off] [--shots DIR]\n");
       return 2;
     }
   }

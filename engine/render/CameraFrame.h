@@ -17,7 +17,7 @@ class ParticleSystem;
 
 struct CameraFrame {
   struct Draw {
-    const MeshRenderer* renderer = nullptr;
+    const MeshRenderer* renderer = nullptr;  // null for a cell of merged static renderers
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     int subMesh = 0;

@@ -8,6 +8,7 @@
 // (index out of range, attribute count not matching the vertices) is refused
 // with a log line naming the mesh, and the mesh stays as it was.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 
 namespace engine {
 
-class Mesh {
+// Held by shared pointer as a rule; the GL cache keeps a weak one to tell a
+// freed mesh from a new one at its address.
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   struct SubMesh {
     uint32_t indexStart = 0;

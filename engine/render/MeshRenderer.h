@@ -24,6 +24,11 @@ class MeshRenderer : public Behaviour {
 
   bool castShadows = true;
   bool receiveShadows = true;
+  // Never moves or changes mesh or material once drawn (a course's ground,
+  // roads, still decorations): drawn merged with other static renderers
+  // near it. Set it before the renderer's first frame. One that changes
+  // after all is drawn on its own from then on.
+  bool isStatic = false;
 
   // The first slot.
   std::shared_ptr<Material> sharedMaterial() const { return slots_.empty() ? nullptr : slots_[0].material; }

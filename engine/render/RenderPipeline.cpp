@@ -18,22 +18,6 @@
 namespace engine {
 namespace {
 
-// A box lying flat and at least this wide (half its width, metres) is
-// ground-like: a ground, a road, a floor.
-constexpr float kGroundHalfWidth = 5.0f;
-constexpr float kGroundFlatness = 8.0f;  // wider than high by this much
-
-// What stands on a ground-like surface covers it from a camera above, so it
-// is drawn first; drawn the other way the ground would be shaded under all
-// of it. The area puts a road before the ground it lies on.
-float GroundArea(const Bounds& box) {
-  const Vector3& e = box.extents;
-  const float wide = std::max(e.x, e.z);
-  if (wide < kGroundHalfWidth || e.y * kGroundFlatness > wide) return 0.0f;
-  return 4.0f * e.x * e.z;
-}
-
-
 // Anything drawn before the opaque world (the sky dome) ignores the draw
 // distance.
 constexpr int kDistanceCulledFrom = RenderQueue::Background + 500;
@@ -67,8 +51,14 @@ void RenderPipeline::Add(Camera* camera) { cameras_.Add(camera); }
 void RenderPipeline::Remove(Camera* camera) { cameras_.Remove(camera); }
 void RenderPipeline::Add(Light* light) { lights_.Add(light); }
 void RenderPipeline::Remove(Light* light) { lights_.Remove(light); }
-void RenderPipeline::Add(MeshRenderer* renderer) { renderers_.Add(renderer); }
-void RenderPipeline::Remove(MeshRenderer* renderer) { renderers_.Remove(renderer); }
+void RenderPipeline::Add(MeshRenderer* renderer) {
+  renderers_.Add(renderer);
+  statics_.Add(renderer);
+}
+void RenderPipeline::Remove(MeshRenderer* renderer) {
+  renderers_.Remove(renderer);
+  statics_.Remove(renderer);
+}
 std::vector<Camera*> RenderPipeline::cameras() const { return cameras_.Live(); }
 std::vector<Light*> RenderPipeline::lights() const { return lights_.Live(); }
 std::vector<MeshRenderer*> RenderPipeline::renderers() const { return renderers_.Live(); }
@@ -90,8 +80,9 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
   const float reach = std::min(camera.farClipPlane, settings.drawDistance);
   const float reach2 = reach * reach;
 
+  statics_.Update();
   renderers_.ForEach([&](const MeshRenderer* r) {
-    if (!r->isActiveAndEnabled()) return;
+    if (!r->isActiveAndEnabled() || statics_.Covers(*r)) return;
     const Mesh* mesh = r->mesh();
     if (!mesh || mesh->subMeshCount() == 0 || mesh->vertexCount() == 0) return;
     const Bounds& box = r->WorldBounds(*mesh);
@@ -100,7 +91,7 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
     const bool far = box.SqrDistance(eye) > reach2;
     float distance = glm::length(box.center - eye);
     if (std::isnan(distance)) distance = 0.0f;  // a broken pose must not break the sort's order
-    const float groundArea = GroundArea(box);
+    const float groundArea = StaticBatcher::GroundArea(box);
     for (int slot = 0; slot < r->materialCount(); ++slot) {
       const Material* m = r->sharedMaterialAt(slot);
       if (!m) continue;
@@ -110,6 +101,16 @@ void RenderPipeline::BuildFrame(const Camera& camera, CameraFrame& out) const {
       out.draws.push_back({r, mesh, m, subMesh, model, distance, queue, queue < 2500 ? groundArea : 0.0f});
     }
   });
+  for (const StaticBatcher::Cell& cell : statics_.cells()) {
+    if (!cell.mesh || !cell.material || !frustum.Intersects(cell.bounds)) continue;
+    const float nearest2 = cell.bounds.SqrDistance(eye);
+    if (nearest2 > reach2) continue;  // merged materials are all opaque
+    const float distance = glm::length(cell.bounds.center - eye);
+    constexpr float kFar2 = StaticBatcher::kFarDistance * StaticBatcher::kFarDistance;
+    const Mesh* drawn = cell.far && nearest2 > kFar2 ? cell.far.get() : cell.mesh.get();
+    out.draws.push_back({nullptr, drawn, cell.material, 0, Matrix4(1.0f), std::isnan(distance) ? 0.0f : distance,
+                         cell.material->renderQueue(), cell.groundArea});
+  }
   // Sorted by index rather than moving the large draws; ties keep the order found.
   order_.resize(out.draws.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);

@@ -12,7 +12,7 @@
 // enabled cameras, lights and renderers, and each frame draws every enabled
 // camera in order of depth: it culls the renderers to the camera's view and
 // the quality's draw distance, orders the draws, and hands them to the
-// backend. A camera with image effects is drawn into a temporary target
+// backend. Renderers marked static are drawn from merged cells (StaticBatcher). A camera with image effects is drawn into a temporary target
 // first; its effects then run in component order, the last writing to the
 // screen. The backend is the headless one until the app installs another.
 //
@@ -31,6 +31,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/core/RefList.h"
 #include "engine/render/RenderTargetPool.h"
+#include "engine/render/StaticBatcher.h"
 #include "engine/render/WorldSignature.h"
 
 namespace engine {
@@ -90,6 +91,8 @@ class RenderPipeline : public Subsystem {
   void particleLook(ParticleLook look) { particleLook_ = look; }
   ParticleLook particleLook() const { return particleLook_; }
 
+  // The merged cells the static renderers are drawn from.
+  const StaticBatcher& statics() const { return statics_; }
   // Fills `out` with what `camera` sees this frame.
   void BuildFrame(const Camera& camera, CameraFrame& out) const;
   // Whether a still world may be shown from the backend's kept picture (on).
@@ -116,6 +119,8 @@ class RenderPipeline : public Subsystem {
   RefList<Camera> cameras_;
   RefList<Light> lights_;
   RefList<MeshRenderer> renderers_;
+  // Static renderers drawn from merged cells; brought up to date as a frame is culled.
+  mutable StaticBatcher statics_;
   ParticleGatherer particleGatherer_ = nullptr;
   ParticleLook particleLook_ = nullptr;
 

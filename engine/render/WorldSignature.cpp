@@ -69,21 +69,22 @@ void WorldSignature::AddRenderer(const MeshRenderer& r, const Matrix4& localToWo
   AddFloats(localToWorld);
   Add(static_cast<int>(r.castShadows) | static_cast<int>(r.receiveShadows) << 1);
   Add(r.materialCount());
-  for (int slot = 0; slot < r.materialCount(); ++slot) {
-    const Material* m = r.sharedMaterialAt(slot);
-    Add(m);
-    if (!m) continue;
-    Add(static_cast<int>(m->shader));
-    animated = animated || m->shader == ShaderKind::Water;
-    Add(m->renderQueue());
-    AddFloats(m->color);
-    AddFloats(m->emissionColor);
-    AddFloats(m->mainTextureOffset);
-    AddFloats(m->mainTextureScale);
-    const Texture* texture = m->mainTexture.get();
-    Add(texture);
-    if (texture) Add(texture->revision);
-  }
+  for (int slot = 0; slot < r.materialCount(); ++slot) AddMaterial(r.sharedMaterialAt(slot), animated);
+}
+
+void WorldSignature::AddMaterial(const Material* m, bool& animated) {
+  Add(m);
+  if (!m) return;
+  Add(static_cast<int>(m->shader));
+  animated = animated || m->shader == ShaderKind::Water;
+  Add(m->renderQueue());
+  AddFloats(m->color);
+  AddFloats(m->emissionColor);
+  AddFloats(m->mainTextureOffset);
+  AddFloats(m->mainTextureScale);
+  const Texture* texture = m->mainTexture.get();
+  Add(texture);
+  if (texture) Add(texture->revision);
 }
 
 void WorldSignature::AddWorld(const RenderPipeline& pipeline) {
@@ -100,7 +101,14 @@ void WorldSignature::AddWorld(const RenderPipeline& pipeline) {
     Add(frame_.draws.size());
     const MeshRenderer* last = nullptr;
     for (const CameraFrame::Draw& d : frame_.draws) {
-      if (d.renderer == last || !d.renderer) continue;  // its material slots come together
+      if (!d.renderer) {
+        // A cell of merged static renderers: built again whenever one of them changes.
+        Add(d.mesh);
+        Add(d.mesh->revision());
+        AddMaterial(d.material, animated);
+        continue;
+      }
+      if (d.renderer == last) continue;  // its material slots come together
       last = d.renderer;
       AddRenderer(*d.renderer, d.localToWorld, animated);
     }

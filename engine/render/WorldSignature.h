@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Material;
 class MeshRenderer;
 class RenderPipeline;
 
@@ -60,6 +61,7 @@ class WorldSignature {
   }
 
   void AddRenderer(const MeshRenderer& renderer, const Matrix4& localToWorld, bool& animated);
+  void AddMaterial(const Material* material, bool& animated);
 
   std::vector<uint8_t> bytes_;
   size_t viewBytes_ = 0;

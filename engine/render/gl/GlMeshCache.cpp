@@ -36,6 +36,12 @@ const GlMeshCache::Entry* GlMeshCache::Get(const Mesh& mesh, const MeshRenderer*
     if (replaced) e.owned = false;
     Upload(e, mesh);
   }
+  if (!e.owned) {
+    if (std::weak_ptr<const Mesh> self = mesh.weak_from_this(); !self.expired()) {
+      e.owner = std::move(self);
+      e.owned = true;
+    }
+  }
   if (!e.owned && renderer) {
     const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
     if (filter && filter->sharedMesh().get() == &mesh) {

@@ -613,7 +613,7 @@ bool GlRenderBackend::DrawShadowMap(const CameraFrame& frame, const GlLightSet& 
         glPolygonOffset(1.5f, 3.0f);
       }
     }
-    DrawBatch(b, *shadowInstances_, false);
+    stats_.shadowTriangles += DrawBatch(b, *shadowInstances_, false);
   }
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -766,6 +766,7 @@ void GlRenderBackend::DrawBatches(CameraPass& pass) {
                     : GL_FALSE);
     DrawSurfaceBatch(pass, b);
     stats_.instances += b.instanceCount;
+    stats_.triangles += Triangles(b);
   }
 }
 

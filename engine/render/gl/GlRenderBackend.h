@@ -52,7 +52,9 @@ class GlRenderBackend : public RenderBackend {
     int cameras = 0;
     int drawCalls = 0;     // instanced calls count once
     int instances = 0;
+    int triangles = 0;     // of the cameras' draws, every instance counted
     int shadowCasters = 0;
+    int shadowTriangles = 0;  // drawn into the shadow map (0 when it was kept)
     int particles = 0;
     int blits = 0;
     int worldWidth = 0;    // the world buffer's pixels

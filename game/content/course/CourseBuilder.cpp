@@ -82,7 +82,7 @@ void BuildSurface(GameObject* go, const CoursePiece& p) {
   const CourseSurfaceMesh::Shape shape =
       p.type == CoursePieceType::Road ? CourseSurfaceMesh::Road(p) : CourseSurfaceMesh::Incline(p);
   go->tag(p.type == CoursePieceType::Road ? "Road" : "Ramp");
-  Draw(go, shape.mesh, CourseMaterials::Painted());
+  Draw(go, shape.mesh, CourseMaterials::Painted())->isStatic = true;
   go->AddComponent<engine::MeshCollider>()->mesh(shape.collision);
 }
 
@@ -93,7 +93,7 @@ void BuildBooster(GameObject* go, const CoursePiece& p) {
   Draw(strip, CourseProps::BoosterStrip(p.size), CourseMaterials::BoosterStrip())->castShadows = false;
   // The chevrons run up the ramp, a tile a second.
   Scroll(strip, 0, -2, 0.5f);
-  Draw(Child("Arch", go), CourseProps::BoosterArch(p.size), CourseMaterials::Glow());
+  Draw(Child("Arch", go), CourseProps::BoosterArch(p.size), CourseMaterials::Glow())->isStatic = true;
 }
 
 void BuildFail(GameObject* go, const CoursePiece& p) {
@@ -161,7 +161,7 @@ void BuildFinish(GameObject* go, const CoursePiece& p) {
   CourseGeometry::ZoneBox(p, centre, size);
   Box(go, size, centre, true);
   GameObject* posts = Child("Gate", go);
-  Draw(posts, CourseProps::GatePosts(p.width), CourseMaterials::Chequers());
+  Draw(posts, CourseProps::GatePosts(p.width), CourseMaterials::Chequers())->isStatic = true;
   for (const float x : {-1.0f, 1.0f}) Box(posts, {0.7f, 7.0f, 0.7f}, {x * (p.width * 0.5f + 0.8f), 3.5f, 0}, false);
   GameObject* banner = Child("Banner", go);
   auto* bannerRenderer = Draw(banner, CourseProps::Banner(p.width), CourseMaterials::Chequers());
@@ -211,7 +211,9 @@ bool DecorationBody(DecorationKind kind, Vector3& size, Vector3& centre) {
 void BuildDecoration(GameObject* go, const CoursePiece& p) {
   const DecorationKind kind = p.decorationKind;
   go->transform()->localScale(Vector3(p.scale));
-  Draw(go, CourseProps::Decoration(kind, Variant(p.position)), CourseMaterials::Painted());
+  // Balloons turn and jets fly by; the rest stand still.
+  Draw(go, CourseProps::Decoration(kind, Variant(p.position)), CourseMaterials::Painted())->isStatic =
+      kind != DecorationKind::Balloon && kind != DecorationKind::Jet;
   Vector3 size, centre;
   if (DecorationBody(kind, size, centre)) Box(go, size, centre, false);
   if (auto part = CourseProps::DecorationPart(kind)) {
@@ -300,7 +302,9 @@ GameObject* CourseBuilder::Build(const CourseData& course) {
   const engine::Bounds ground = engine::Bounds::FromMinMax(area.min() - reach, area.max() + reach);
   GameObject* floor = Child("Ground", root);
   floor->tag("Ground");
-  Draw(floor, CourseSurfaceMesh::Ground(ground, course.theme.ground), CourseMaterials::Painted())->castShadows = false;
+  auto* groundRenderer = Draw(floor, CourseSurfaceMesh::Ground(ground, course.theme.ground), CourseMaterials::Painted());
+  groundRenderer->castShadows = false;
+  groundRenderer->isStatic = true;
   Box(floor, {ground.size().x, 1, ground.size().z}, {ground.center.x, -0.5f, ground.center.z}, false);
   GameObject* boundary = Child("Boundary", root, {ground.center.x, -kBoundaryDepth, ground.center.z});
   boundary->tag("Fail");

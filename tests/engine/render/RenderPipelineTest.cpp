@@ -234,6 +234,8 @@ TEST_F(RenderPipelineTest, AStillWorldIsDrawnOnceAndShownKeptUntilWhatItShowsCha
   MeshRenderer* box = Put("Box", {0, 0, 10});
   MeshRenderer* hidden = Put("Behind", {0, 0, -500});
   hidden->castShadows = false;
+  MeshRenderer* merged = Put("Merged", {3, 0, 12});
+  merged->isStatic = true;
   std::string log;
   auto backend = std::make_unique<KeepingBackend>();
   backend->log = &log;
@@ -266,6 +268,9 @@ TEST_F(RenderPipelineTest, AStillWorldIsDrawnOnceAndShownKeptUntilWhatItShowsCha
       {"quality", [&] { world.Subsystem<RenderSettings>().drawDistance = 650; }, true, false},
       {"object", [&] { box->transform()->position({0, 0, 11}); }, false, false},
       {"material", [&] { box->material()->color = Color::red; }, false, false},
+      // Drawn from a merged cell: the cell's look counts.
+      {"merged material", [&] { merged->sharedMaterial()->color = Color::blue; }, false, false},
+      {"merged object off", [&] { merged->enabled(false); }, false, false},
       {"light", [&] { GameObject::Create("Lamp")->AddComponent<Light>(); }, false, false},
       {"flying particles", [&] {
          sparks = GameObject::Create("Sparks");
