@@ -4,12 +4,18 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/layout/LayoutTheme.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The deepest shipped layout nests 15 levels (an element is two: itself and
+// its children). Far deeper is damage that reading the elements, one call
+// per level, would not survive.
+constexpr int kMaxDepth = 64;
 
 struct NamedAnchor {
   const char* name;
@@ -102,10 +108,14 @@ std::shared_ptr<LayoutDocument> LayoutDocument::Parse(const std::string& text, c
   auto doc = std::make_shared<LayoutDocument>();
   doc->key = key;
   doc->file = displayName;
+  if (const std::string at = JsonNesting::FirstBeyond(text, kMaxDepth); !at.empty()) {
+    error = displayName + ": nests lists and objects more than " + std::to_string(kMaxDepth) + " deep at " + at;
+    return nullptr;
+  }
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // also a number too big for a double ("1e999")
     error = displayName + ": not valid JSON (" + e.what() + ")";
     return nullptr;
   }

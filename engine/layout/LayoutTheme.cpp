@@ -31,7 +31,7 @@ bool ReadJson(const std::string& file, const std::string& displayName, Json& out
   text << in.rdbuf();
   try {
     out = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // also a number too big for a double ("1e999")
     error = displayName + ": not valid JSON (" + e.what() + ")";
     return false;
   }

@@ -24,7 +24,7 @@ bool SpriteSheet::Parse(std::string_view text, std::map<std::string, Vector4>& b
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // also a number too big for a double ("1e999")
     error = std::string("not valid JSON: ") + e.what();
     return false;
   }

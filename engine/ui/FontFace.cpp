@@ -127,7 +127,10 @@ bool FontFace::Render(uint32_t glyph, int pixelSize, Bitmap& out) {
   }
   if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
   const FT_Bitmap& b = face_->glyph->bitmap;
-  if (b.pixel_mode != FT_PIXEL_MODE_GRAY) return b.width == 0 || b.rows == 0;
+  // No pixels (a space; or a damaged outline FreeType renders as rows that
+  // are zero pixels wide): nothing to draw, and nothing to copy.
+  if (b.width == 0 || b.rows == 0) return true;
+  if (b.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
   out.width = static_cast<int>(b.width);
   out.height = static_cast<int>(b.rows);
   out.left = face_->glyph->bitmap_left;

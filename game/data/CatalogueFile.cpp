@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/JsonNesting.h"
+
 namespace game {
 namespace {
 
@@ -73,38 +75,6 @@ class DuplicateFinder {
 // levels; anything far deeper is damage, and would take the stack with it.
 constexpr int kMaxDepth = 32;
 
-// Where the text first nests deeper than kMaxDepth, as "line L, column C";
-// empty when it never does. Brackets inside strings don't count.
-std::string TooDeep(const std::string& text) {
-  int depth = 0, line = 1, column = 0;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    ++column;
-    if (c == '\n') {
-      ++line;
-      column = 0;
-    }
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return "line " + std::to_string(line) + ", column " + std::to_string(column);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 bool CatalogueFile::Read(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
@@ -124,7 +94,7 @@ bool CatalogueFile::Read(const std::filesystem::path& file, nlohmann::json& out,
 }
 
 bool CatalogueFile::Parse(const std::string& text, const std::string& name, nlohmann::json& out, std::string& error) {
-  if (const std::string at = TooDeep(text); !at.empty()) {
+  if (const std::string at = engine::JsonNesting::FirstBeyond(text, kMaxDepth); !at.empty()) {
     error = name + ": nests lists and objects more than " + std::to_string(kMaxDepth) + " deep at " + at;
     return false;
   }

@@ -364,6 +364,12 @@ TEST_F(ResourcesTest, TheStartUpCheckNamesEveryPictureFontAndSheetThatCannotBeUs
        "ui/huge.png: 9000 x 9000 pixels (each side 1 to 8192)"},
       {"a sheet that is no JSON", "ui/sprites.json", [] { return std::vector<uint8_t>{'{', '"'}; },
        "ui/sprites.json: not valid JSON: "},
+      {"a sheet with a number too big for a double", "ui/sprites.json",
+       [] {
+         const std::string s = R"({"coin": {"border": [1e999, 0, 0, 0]}})";
+         return std::vector<uint8_t>(s.begin(), s.end());
+       },
+       "ui/sprites.json: not valid JSON: "},
       {"a border wider than its picture", "ui/sprites.json",
        [] {
          const std::string s = R"({"coin": {"border": [100, 0, 100, 0]}})";

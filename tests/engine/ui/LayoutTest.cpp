@@ -1,10 +1,12 @@
 // Layout files: what the loader refuses (and says), and what it binds.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/store/TempDir.h"
 #include "engine/core/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -65,6 +67,14 @@ std::string Screen(const std::string& children, const std::string& fields = "") 
   return R"j({"components": {"ProbeScreen": {)j" + fields + R"j(}}, "children": [)j" + children + "]}";
 }
 
+// `levels` elements, each the only child of the one before.
+std::string Nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"j({"name": "A", "children": [)j";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
 TEST_F(LayoutTest, BrokenFilesAreRefusedWithTheFileTheElementAndTheField) {
   const struct {
     std::string json;
@@ -122,10 +132,35 @@ TEST_F(LayoutTest, BrokenFilesAreRefusedWithTheFileTheElementAndTheField) {
       {Screen(R"j({"name": "Tile", "template": true, "components": {"Text": {}}})j", R"j("title": "Tile")j"),
        "layouts/Test/Probe.json: Probe: ProbeScreen.title: 'Tile' is inside the template Probe/Tile (a Prefab field names it)"},
       {Screen(R"j({"name": "A", "active": "yes"})j"), "layouts/Test/Probe.json: Probe/A: active: expected true or false"},
+      // Reading elements this deep, one call per level, overflowed the stack.
+      {Screen(R"j({"name": "A", "rect": {"size": [1e999, 0]}})j"), "layouts/Test/Probe.json: not valid JSON"},
+      {Nested(100000), "layouts/Test/Probe.json: nests lists and objects more than 64 deep at line 1, column 865"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_EQ(Parse(c.json, error), nullptr) << c.json;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.json;
+  }
+}
+
+TEST_F(LayoutTest, BrokenThemesAreRefusedWithTheFileAndTheEntry) {
+  const struct {
+    std::string json;
+    std::string message;
+  } cases[] = {
+      {R"({"colors": {"accent": "#FF8000"}, "sizes": {"body": 1e999}})", "layouts/theme.json: not valid JSON"},
+      {R"(["colors"])", "layouts/theme.json: expected an object"},
+      {R"({"colours": {}})", "layouts/theme.json: colours: unknown section"},
+      {R"({"sizes": {"body": "big"}})", "layouts/theme.json: sizes.body: "},
+  };
+  nitro_test::TempDir dir("theme");
+  const std::string file = (dir.Path() / "theme.json").string();
+  for (const auto& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.json;
+    LayoutTheme loaded;
+    std::string error;
+    EXPECT_FALSE(LayoutTheme::Load(file, "layouts/theme.json", (dir.Path() / "none.json").string(), {}, loaded, error))
+        << c.json;
     EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.json;
   }
 }

@@ -2,6 +2,9 @@
 #include "engine/render/gl/TextLayout.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "TestWorld.h"
 #include "engine/resources/Resources.h"
@@ -144,4 +147,21 @@ TEST_F(TextLayoutTest, GlyphsAreMadeOnceAndUnreadableFontsAreRefused) {
   EXPECT_EQ(atlas.FaceFor(junk), nullptr);
   EXPECT_EQ(atlas.FaceFor(junk), nullptr);  // remembered, not re-read
   EXPECT_EQ(atlas.FaceFor(nullptr), nullptr);
+}
+
+TEST_F(TextLayoutTest, AGlyphWhoseBitmapHasRowsButNoWidthDrawsNothing) {
+  // Found by fuzzing: a damaged outline that FreeType renders as rows of
+  // zero pixels each; copying them read the empty bitmap's first pixel.
+  auto damaged = std::make_shared<Font>();
+  std::ifstream in(std::string(NITRO_FIXTURES) + "/fonts/glyph_without_width.ttf", std::ios::binary);
+  damaged->ttf.assign(std::istreambuf_iterator<char>(in), {});
+  const GlyphAtlas::Face* f = atlas.FaceFor(damaged);
+  ASSERT_NE(f, nullptr);
+  for (const int pixels : {13, 40, 160}) {
+    for (const char32_t c : std::u32string(U"Nitro Ramps 0123 \u00C9AVTo")) {
+      const GlyphAtlas::Glyph* g = atlas.Get(*f, pixels, c);
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->width == 0, g->height == 0) << "U+" << std::hex << static_cast<uint32_t>(c) << " at " << pixels;
+    }
+  }
 }
