@@ -179,7 +179,13 @@ struct Bench {
         driving.Frame();
         const game::GameManager* run = game::GameManager::Instance();
         if (!run) return Fail("the run went away before its finish");
-        if (run->isPaused) return Fail("the autopilot's run failed");
+        // The count-in holds the clock with isPaused too, so a failed run is
+        // told by the revive offer (or the fail screen) it opens.
+        if (const game::GUIManager* gui = game::GUIManager::Instance();
+            gui && (gui->CURRENTSCREENNAME() == game::KTScreenName::Revive ||
+                    gui->CURRENTSCREENNAME() == game::KTScreenName::Lose)) {
+          return Fail("the autopilot's run failed");
+        }
         if (!run->isLevelComplete) return TimedOut() ? Fail("the run did not finish") : Again();
         driving.End();
         app::WindowedRun::FpsCap(std::nullopt);
