@@ -13,6 +13,7 @@
 #include "engine/layout/LayoutBinding.h"
 #include "engine/layout/LayoutDocument.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/ReferenceFit.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Slider.h"
@@ -403,6 +404,7 @@ void LayoutWidgets::Register() {
   RegisterScrollSnap();
   RegisterLayoutComponent<RectMask2D>("RectMask2D");
   RegisterLayoutComponent<SafeArea>("SafeArea");
+  RegisterLayoutComponent<ReferenceFit>("ReferenceFit").Field("minimumSize", &ReferenceFit::minimumSize);
   auto canvas = RegisterLayoutComponent<Canvas>("Canvas");
   canvas.Field("sortOrder", &Canvas::sortOrder);
 }

@@ -21,6 +21,7 @@
 //   GridLayoutGroup  padding, childAlignment, cellSize, spacing, startCorner,
 //                 startAxis, constraint, constraintCount
 //   ScrollSnap    content, horizontal, pageSpacing, flickVelocity, snapSpeed, startingPage
+//   ReferenceFit  minimumSize
 //   RectMask2D, SafeArea, Canvas (sortOrder)
 //
 // A binding is the handler's name with its one argument, if any:

@@ -92,7 +92,11 @@ void Booster::Update() {
     if (fillNos->fillAmount() <= 0) {
       SwitchMethodeUp();
       isFillAmount = false;
-      if (button) button->enabled(false);
+      if (button) {
+        button->enabled(false);
+        // A switched-off button drops its tint; the empty one must look spent.
+        if (engine::Graphic* face = button->targetGraphic.Get()) face->tint(button->colors.disabledColor);
+      }
     }
   }
   if (fillNos && fillNos->fillAmount() > 0 && button) button->enabled(true);

@@ -1,5 +1,7 @@
 #include "game/screens/Screen_GameplayHUD.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
 #include "game/ads/KTAdsManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/framework/ButtonFeedback.h"
@@ -25,6 +28,12 @@ std::string Screen_GameplayHUD::LevelLabel(const Level* level, int index) {
   char number[16];
   std::snprintf(number, sizeof number, "%02d", index + 1);
   return std::string("LEVEL: ") + number;
+}
+
+int Screen_GameplayHUD::SpeedShown(float kmh) {
+  if (!std::isfinite(kmh) || kmh <= 0) return 0;
+  // Three digits is all the readout has room for, and more than any car does.
+  return static_cast<int>(std::lround(std::min(kmh, 999.0f)));
 }
 
 void Screen_GameplayHUD::OnEnable() {
@@ -46,6 +55,8 @@ void Screen_GameplayHUD::OnEnable() {
   if (DragArea::kDrag.Get() == 0 && run && run->dragHand) run->dragHand->gameObject()->SetActive(false);
   coinsShown_ = -1;
   ShowCoins();
+  speedShown_ = -1;
+  ShowSpeed();
 }
 
 void Screen_GameplayHUD::OnDisable() {
@@ -55,6 +66,7 @@ void Screen_GameplayHUD::OnDisable() {
 
 void Screen_GameplayHUD::Update() {
   ShowCoins();
+  ShowSpeed();
   if (PauseKey::Pressed() && InGameScreens::RunIsRunning()) Pause(false);
 }
 
@@ -69,6 +81,16 @@ void Screen_GameplayHUD::ShowCoins() {
   coinsShown_ = run->collectedCoin;
   // The tally counts ten a coin; the player counts coins.
   text_coins->text(std::to_string(coinsShown_ / 10));
+}
+
+void Screen_GameplayHUD::ShowSpeed() {
+  const GameManager* run = GameManager::Instance();
+  if (!text_speed || !run || !run->vehicle) return;
+  const auto* car = run->vehicle->GetComponent<engine::CarController>();
+  const int shown = car ? SpeedShown(car->speed()) : 0;
+  if (shown == speedShown_) return;
+  speedShown_ = shown;
+  text_speed->text(std::to_string(shown));
 }
 
 engine::Routine Screen_GameplayHUD::PrintTimer() {
@@ -106,6 +128,7 @@ void Screen_GameplayHUD::DeclareLayout(engine::LayoutBinding<Screen_GameplayHUD>
   layout.Field("text_levelTimer", &Screen_GameplayHUD::text_levelTimer);
   layout.Field("text_goRace", &Screen_GameplayHUD::text_goRace);
   layout.Field("text_coins", &Screen_GameplayHUD::text_coins);
+  layout.Field("text_speed", &Screen_GameplayHUD::text_speed);
 }
 
 }  // namespace game

@@ -6,9 +6,11 @@
 // nitro gauge, the brake and the drag area with its hint. Each time it shows
 // it asks for the banner, puts the time scale at 1, hides the bars and lets
 // the clock count; when it goes, the banner goes and the bars come back.
+// The car's speed shows in whole km/h, the unit the star times are driven in.
 // Esc, a controller's Start, and the app losing the foreground pause a run
 // that is under way.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/layout/LayoutBinding.h"
@@ -31,6 +33,8 @@ class Screen_GameplayHUD : public engine::Behaviour {
   engine::Ref<engine::Text> text_goRace;
   // Coins picked up in this run (optional).
   engine::Ref<engine::Text> text_coins;
+  // The car's speed in km/h (optional).
+  engine::Ref<engine::Text> text_speed;
 
   void Button_PauseClicked();
   void HidGoText();
@@ -38,6 +42,9 @@ class Screen_GameplayHUD : public engine::Behaviour {
 
   // "LEVEL: 01" for a level of a ladder at that position, "Free Mode".
   static std::string LevelLabel(const Level* level, int index);
+  // A speed in km/h as the readout shows it: whole km/h, halves up; a
+  // reading that is not a speed shows 0.
+  static int SpeedShown(float kmh);
 
   // What its layout file binds and fills.
   static void DeclareLayout(engine::LayoutBinding<Screen_GameplayHUD>& layout);
@@ -51,8 +58,10 @@ class Screen_GameplayHUD : public engine::Behaviour {
  private:
   void Pause(bool feedback);
   void ShowCoins();
+  void ShowSpeed();
 
   int32_t coinsShown_ = -1;
+  int speedShown_ = -1;
 };
 
 }  // namespace game

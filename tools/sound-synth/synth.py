@@ -184,16 +184,18 @@ def click():
     tick = highpass(noise(0.045, random.Random(11)), 3000.0)
     tick = [v * math.exp(-i / (0.0015 * RATE)) for i, v in enumerate(tick)]
     out = [a + 0.6 * b + 0.5 * c for a, b, c in zip(body, low, tick)]
-    return normalise(fade(out, 0.0, 0.005), -3.0)
+    return fade(out, 0.0, 0.005)
 
 
 def coin():
-    out = zeros(0.55)
+    # Coins come in lines, picked up a tenth of a second apart: a short ring
+    # keeps a run of them from piling up into one loud chord.
+    out = zeros(0.4)
     mix_into(out, tone(SOFT_SQUARE, note_freq("B5"), 0.08, adsr(0.002, 0.02, 0.8, 0.01, 0.07)), 0, 0.8)
-    mix_into(out, tone(SOFT_SQUARE, note_freq("E6"), 0.47, pluck(0.002, 0.13)), int(0.075 * RATE), 0.8)
-    mix_into(out, tone(SINE, note_freq("E7"), 0.4, pluck(0.002, 0.06)), int(0.075 * RATE), 0.25)
+    mix_into(out, tone(SOFT_SQUARE, note_freq("E6"), 0.32, pluck(0.002, 0.08)), int(0.075 * RATE), 0.8)
+    mix_into(out, tone(SINE, note_freq("E7"), 0.3, pluck(0.002, 0.05)), int(0.075 * RATE), 0.25)
     out = one_pole_lowpass(out, 7000.0)
-    return normalise(fade(out, 0.0, 0.02), -3.0)
+    return fade(out, 0.0, 0.02)
 
 
 def countdown():
@@ -206,7 +208,7 @@ def countdown():
     go = adsr(0.004, 0.08, 0.75, 0.25, 0.45)
     mix_into(out, tone(WARM, note_freq("A6"), 0.72, go), 3 * RATE, 0.8)
     mix_into(out, tone(WARM, note_freq("E6"), 0.72, go), 3 * RATE, 0.45)
-    return normalise(fade(out, 0.0, 0.02), -2.0)
+    return fade(out, 0.0, 0.02)
 
 
 def fail():
@@ -221,7 +223,7 @@ def fail():
         vib = (5.5, 0.012) if last else (0.0, 0.0)
         mix_into(out, tone(SOFT_SAW, freq, length + 0.12, env, vibrato=vib), int(at * RATE), 0.7)
     out = one_pole_lowpass(out, 1400.0)
-    return normalise(fade(out, 0.0, 0.05), -2.0)
+    return fade(out, 0.0, 0.05)
 
 
 def win():
@@ -236,7 +238,7 @@ def win():
         mix_into(out, tone(SOFT_SQUARE, note_freq(name), 1.8, env, vibrato=(5.0, 0.004)), chord_at, gain * 0.6)
         mix_into(out, tone(BELL, note_freq(name) * 2, 1.2, pluck(0.003, 0.35)), chord_at, gain * 0.4)
     out = one_pole_lowpass(out, 6500.0)
-    return normalise(fade(out, 0.0, 0.1), -2.0)
+    return fade(out, 0.0, 0.1)
 
 
 def star():
@@ -249,7 +251,7 @@ def star():
         f = rng.uniform(2600.0, 5200.0)
         at = int((0.02 + k * 0.045) * RATE)
         mix_into(out, tone(SINE, f, 0.2, pluck(0.001, 0.035)), at, 0.18)
-    return normalise(fade(out, 0.0, 0.05), -3.0)
+    return fade(out, 0.0, 0.05)
 
 
 def firework(seed):
@@ -269,7 +271,7 @@ def firework(seed):
         grain = [v * math.exp(-i / (0.002 * RATE)) for i, v in enumerate(grain)]
         mix_into(out, grain, int(at * RATE), gain)
     # Squash the crack a little so the crackle carries.
-    return normalise(fade(soft_clip(normalise(out, 0.0), 2.5), 0.0, 0.05), -3.0)
+    return fade(soft_clip(normalise(out, 0.0), 2.5), 0.0, 0.05)
 
 
 def nitro_whoosh():
@@ -283,7 +285,7 @@ def nitro_whoosh():
     air = [v * env(i / RATE) for i, v in enumerate(air)]
     whine = tone(WARM, lambda t: 180.0 * (6.0 ** min(t / 0.75, 1.0)), length, adsr(0.2, 0.0, 1.0, 0.3, 0.7))
     out = [a * 2.2 + 0.25 * w for a, w in zip(air, whine)]
-    return normalise(fade(out, 0.0, 0.05), -2.0)
+    return fade(out, 0.0, 0.05)
 
 
 # ---- vehicle loops ---------------------------------------------------------
@@ -312,7 +314,7 @@ def engine_loop():
         throb = 0.75 + 0.25 * math.sin(TAU * (f0 / 2) * t)
         out[i] = out[i] * throb + 2.5 * rumble[i] * (0.6 + 0.4 * math.sin(TAU * f0 * t))
     out = one_pole_lowpass(out, 1800.0, laps=2)
-    return normalise(soft_clip(normalise(out, 0.0), 1.3), -3.0)
+    return soft_clip(normalise(out, 0.0), 1.3)
 
 
 def skid_loop():
@@ -334,7 +336,7 @@ def skid_loop():
         squeal = math.sin(TAU * ph) + 0.3 * math.sin(TAU * 2 * ph)
         amp = 0.8 + 0.2 * math.sin(TAU * 5 * t / length)
         out[i] = 0.5 * squeal * amp + 1.8 * scrub[i]
-    return normalise(soft_clip(normalise(out, 0.0), 1.2), -4.0)
+    return soft_clip(normalise(out, 0.0), 1.2)
 
 
 def siren(freq_of_phase, length, timbre=SOFT_SQUARE):
@@ -350,8 +352,7 @@ def siren(freq_of_phase, length, timbre=SOFT_SQUARE):
         out[i] = timbre[int(pos) % size]
         pos += scale * freq_of_phase(i / n) * size / RATE
     out = one_pole_lowpass(out, 3000.0, laps=2)
-    # A square-ish tone is dense: a low peak keeps it level with the engine.
-    return normalise(soft_clip(normalise(out, 0.0), 1.2), -9.0)
+    return soft_clip(normalise(out, 0.0), 1.2)
 
 
 def siren_wail():
@@ -475,10 +476,35 @@ def music_loop():
     bass = one_pole_lowpass(bass, 900.0, laps=2)
     lead = one_pole_lowpass(lead, 5000.0, laps=2)
     out = [d + b + p + a + l for d, b, p, a, l in zip(drums, bass, pad, arp, lead)]
-    return normalise(soft_clip(normalise(out, 0.0), 1.1), -1.5)
+    return soft_clip(normalise(out, 0.0), 1.1)
 
 
 # ---- output ----------------------------------------------------------------
+
+# Each clip's loudest sample, in dBFS. The game layers them: through a run the
+# music, the engine at full throttle and the skid play together, with the
+# boost, a coin or a firework over them, and the busiest moment of a run must
+# still peak below -1 dBFS before the mixer's limiter. So the music, the bed
+# under everything, sits well down; dense loops (the engine, the sirens) peak
+# lower than sparse effects heard as loud; one-off cues sit highest.
+PEAK_DB = {
+    "click": -5.0,
+    "coin": -10.0,
+    "countdown": -6.0,
+    "fail": -6.0,
+    "win": -6.0,
+    "star": -6.0,
+    "firework_1": -8.0,
+    "firework_2": -8.0,
+    "firework_3": -8.0,
+    "nitro_whoosh": -6.0,
+    "engine_loop": -6.0,
+    "skid_loop": -8.0,
+    "siren_wail": -12.0,
+    "siren_yelp": -12.0,
+    "siren_hilo": -12.0,
+    "music_loop": -10.0,
+}
 
 CLIPS = {
     "click": click,
@@ -522,7 +548,7 @@ def main():
         if args.only and name not in args.only:
             continue
         path = os.path.join(args.out, name + ".wav")
-        write_wav(path, make())
+        write_wav(path, normalise(make(), PEAK_DB[name]))
         print(os.path.normpath(path))
 
 

@@ -326,6 +326,72 @@ def nitro_flame():
     ], None
 
 
+def control():
+    """A driving control's face on its backing plate: a dark, half-clear
+    plate wide enough to read over snow or sand, a light rim that reads over
+    asphalt and night, then the face. Tinted like button; the plate stays
+    dark whatever the colour."""
+    return 128, 128, [
+        (rounded_box(0.5, 0.5, 127.5, 127.5, 40), flat(grey(0.06, 0.72))),
+        (rounded_box(7, 7, 121, 121, 34), flat(grey(1.0))),
+        (rounded_box(11, 11, 117, 117, 30), vertical(11, grey(0.92), 117, grey(0.7))),
+        (intersect(rounded_box(16, 14, 112, 40, 14), rounded_box(11, 11, 117, 117, 30)),
+         vertical(14, (1, 1, 1, 0.45), 40, (1, 1, 1, 0.05))),
+    ], [48, 48, 48, 48]
+
+
+def control_round():
+    face = circle(64, 64, 51)
+    return 128, 128, [
+        (circle(64, 64, 63.5), flat(grey(0.06, 0.72))),
+        (circle(64, 64, 56), flat(grey(1.0))),
+        (face, vertical(13, grey(0.92), 115, grey(0.7))),
+        (intersect(ellipse(64, 34, 36, 18), face), vertical(16, (1, 1, 1, 0.45), 52, (1, 1, 1, 0.05))),
+    ], None
+
+
+def ring():
+    """A gauge's ring, grey to be tinted: its track and, filled radially, its level."""
+    return 128, 128, [
+        (grow(lambda x, y: abs(math.hypot(x - 64, y - 64) - 56), 7.5), flat(grey(1.0))),
+    ], None
+
+
+def steering_wheel():
+    """A racing wheel seen from the driver's seat: a grippy rim with an
+    orange mark at twelve o'clock, so its turn shows at a glance, three
+    spokes and a hub, on a dark backing plate."""
+    s = 512
+    c = s / 2
+    rim_mid, rim_half = 196, 30
+    rim = grow(lambda x, y: abs(math.hypot(x - c, y - c) - rim_mid), rim_half)
+
+    def top_mark(x, y):
+        # The rim's arc within 11 degrees of straight up.
+        a = math.degrees(math.atan2(x - c, c - y))
+        return max(rim(x, y), (abs(a) - 11) * 4)
+
+    spokes = union(
+        polyline([(c - 70, c + 8), (c - rim_mid, c + 18)], 20),
+        polyline([(c + 70, c + 8), (c + rim_mid, c + 18)], 20),
+        polyline([(c, c + 60), (c, c + rim_mid)], 24),
+    )
+    hub = circle(c, c + 8, 78)
+    return s, s, [
+        (circle(c, c, 254), flat(rgb("#0a1430", 0.6))),
+        (grow(spokes, 6), flat(INK)),
+        (spokes, vertical(c - 40, rgb("#e6ecf8"), c + rim_mid, rgb("#8e9ab8"))),
+        (grow(rim, 6), flat(INK)),
+        (rim, vertical(c - rim_mid - rim_half, rgb("#4a5678"), c + rim_mid + rim_half, rgb("#1e2640"))),
+        (intersect(grow(lambda x, y: abs(math.hypot(x - c, y - c) - rim_mid - 12), 6), rim),
+         flat((1, 1, 1, 0.18))),
+        (top_mark, vertical(c - rim_mid - rim_half, rgb("#ffb347"), c - rim_mid + rim_half, rgb("#ff7a00"))),
+        (grow(hub, 6), flat(INK)),
+        (hub, vertical(c - 70, rgb("#3b57b0"), c + 86, rgb("#1b2b57"))),
+        (grow(lambda x, y: abs(circle(c, c + 8, 56)(x, y)), 3), flat(rgb("#5fa8ff", 0.8))),
+    ], None
+
+
 def level_button():
     return 160, 160, bevel_button(160, 160, 40, 14, rgb("#5cc8ff"), rgb("#1f7ff0"), rgb("#0d4aa6"), INK), \
         [48, 62, 48, 48]
@@ -414,6 +480,7 @@ SPRITES = {
     "coin": coin, "gem": gem, "star": star, "star_empty": star_empty, "lock": lock, "video_badge": video_badge,
     "nitro_flame": nitro_flame, "level_button": level_button, "garage_backdrop": garage_backdrop,
     "shadow": shadow, "bar_back": bar_back, "bar_fill": bar_fill, "check": check,
+    "control": control, "control_round": control_round, "ring": ring, "steering_wheel": steering_wheel,
 }
 
 

@@ -72,6 +72,8 @@ TEST_F(BoosterTest, AFullGaugeLastsFiveSecondsThenTheBoostEndsAndTheButtonGoesOf
   EXPECT_EQ(carController()->maxSpeed, 140);
   EXPECT_FALSE(booster->boostParticle->activeSelf());
   EXPECT_FALSE(pedal()->pressed());  // as if the finger had lifted
+  // And it looks spent, not as if it were waiting for a finger.
+  EXPECT_EQ(button()->targetGraphic->tint(), button()->colors.disabledColor);
   // Pressing an empty gauge ends again on the next frame.
   booster->BoostPressed();
   EXPECT_EQ(carController()->maxSpeed, 250);

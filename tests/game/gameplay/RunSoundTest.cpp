@@ -1,7 +1,9 @@
 // A minute of an autopilot run through the headless mixer, as a player would
 // hear it from the count-in on: the engine at full throttle, boosts, coins,
 // stunts and, if it gets there, the finish. Nothing may reach full scale, and
-// the loudest moment stays below -1 dBFS.
+// the loudest moment stays below -1 dBFS: after the master limiter, and
+// before it too, so the clips' own balance keeps the mix clean and the
+// limiter only guards against the unforeseen.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -79,5 +81,7 @@ TEST(RunSoundTest, AMinuteOfAnAutopilotRunNeverClips) {
   EXPECT_GT(peak, 0.05f) << "the run is silent";
   EXPECT_EQ(clipped, 0) << "of " << samples << " samples";
   EXPECT_LT(peak, 0.891f) << "the loudest moment, " << 20 * std::log10(peak) << " dBFS, is not below -1 dBFS";
+  EXPECT_LT(peakIn, 0.891f) << "before the limiter the mix peaks at " << 20 * std::log10(peakIn)
+                            << " dBFS: rebalance the clips (tools/sound-synth/synth.py, PEAK_DB)";
   std::printf("run sound: peak %.2f dBFS, before the limiter %.2f dBFS\n", 20 * std::log10(peak), 20 * std::log10(peakIn));
 }
