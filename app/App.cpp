@@ -13,6 +13,7 @@
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/core/ScriptRunner.h"
 #include "engine/platform/ads/AdSimulator.h"
@@ -171,8 +172,10 @@ int App::Run(const AppOptions& options) {
         return 2;
       }
     } else {
-      // Nobody sees a headless run's cameras: the world goes on undrawn.
+      // Nobody sees a headless run's cameras or hears it: the world goes on
+      // undrawn, its sounds keep their timing but make no samples.
       world.Subsystem<RenderPipeline>().drawsCameras(false);
+      world.Subsystem<AudioMixer>().makesHeadlessSamples(false);
     }
 
     world.LoadScene(firstScene);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/ads/AdSimulator.h"
@@ -97,8 +98,10 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     World world;
-    // As the game's --headless mode runs: nobody watches, nothing is drawn.
+    // As the game's --headless mode runs: nobody watches or listens, nothing
+    // is drawn and no samples are made.
     world.Subsystem<RenderPipeline>().drawsCameras(false);
+    world.Subsystem<AudioMixer>().makesHeadlessSamples(false);
     // The simulated ad networks answer as in a headless game, on its frames.
     AdSimulationSettings ads = AdSimulationSettings::ForMode(AdSimulationSettings::Mode::Test);
     ads.clock = AdClock::Stepped;

@@ -36,7 +36,8 @@ inline void MixOne(const Sample* a, const Sample* b, float frac, float gain, flo
   }
 }
 
-template <typename Sample, int InChannels, int OutChannels>
+// Write false moves the voice exactly as Write true does, producing nothing.
+template <typename Sample, int InChannels, int OutChannels, bool Write = true>
 int MixFrames(const Sample* data, int64_t clipFrames, bool loop, double& pos, double step, float* out, int count,
               float gain, float gainStep, bool& ended) {
   const double length = static_cast<double>(clipFrames);
@@ -57,23 +58,27 @@ int MixFrames(const Sample* data, int64_t clipFrames, bool loop, double& pos, do
     }
     if (run > 0) {
       for (int j = 0; j < run; ++j) {
-        const int64_t i0 = static_cast<int64_t>(pos);
-        const float frac = static_cast<float>(pos - static_cast<double>(i0));
-        MixOne<Sample, InChannels, OutChannels>(data + i0 * InChannels, data + (i0 + 1) * InChannels, frac, gain,
-                                                out);
-        out += OutChannels;
+        if constexpr (Write) {
+          const int64_t i0 = static_cast<int64_t>(pos);
+          const float frac = static_cast<float>(pos - static_cast<double>(i0));
+          MixOne<Sample, InChannels, OutChannels>(data + i0 * InChannels, data + (i0 + 1) * InChannels, frac, gain,
+                                                  out);
+          out += OutChannels;
+        }
         gain += gainStep;
         pos += step;
       }
       k += run;
       continue;
     }
-    const int64_t i0 = static_cast<int64_t>(pos);
-    const float frac = static_cast<float>(pos - static_cast<double>(i0));
-    int64_t i1 = i0 + 1;
-    if (i1 >= clipFrames) i1 = loop ? 0 : i0;  // the last frame holds rather than reading past the end
-    MixOne<Sample, InChannels, OutChannels>(data + i0 * InChannels, data + i1 * InChannels, frac, gain, out);
-    out += OutChannels;
+    if constexpr (Write) {
+      const int64_t i0 = static_cast<int64_t>(pos);
+      const float frac = static_cast<float>(pos - static_cast<double>(i0));
+      int64_t i1 = i0 + 1;
+      if (i1 >= clipFrames) i1 = loop ? 0 : i0;  // the last frame holds rather than reading past the end
+      MixOne<Sample, InChannels, OutChannels>(data + i0 * InChannels, data + i1 * InChannels, frac, gain, out);
+      out += OutChannels;
+    }
     gain += gainStep;
     pos += step;
     ++k;
@@ -86,19 +91,21 @@ template <typename Sample>
 using MixFn = int (*)(const Sample*, int64_t, bool, double&, double, float*, int, float, float, bool&);
 
 template <typename Sample>
-MixFn<Sample> PickMix(int inChannels, int outChannels) {
+MixFn<Sample> PickMix(int inChannels, int outChannels, bool write) {
+  if (!write) return &MixFrames<Sample, 1, 1, false>;  // the channels only shape the samples
   if (outChannels == 2) return inChannels == 2 ? &MixFrames<Sample, 2, 2> : &MixFrames<Sample, 1, 2>;
   return inChannels == 2 ? &MixFrames<Sample, 2, 1> : &MixFrames<Sample, 1, 1>;
 }
 
-// The voice's frames through the mix of its clip's sample type.
+// The voice's frames through the mix of its clip's sample type; a null
+// `out` only moves the voice.
 int MixClip(const AudioClip& clip, int outChannels, bool loop, double& pos, double step, float* out, int count,
             float gain, float gainStep, bool& ended) {
   if (clip.sixteenBit()) {
-    return PickMix<int16_t>(clip.channels(), outChannels)(clip.pcm16(), clip.samples(), loop, pos, step, out, count,
+    return PickMix<int16_t>(clip.channels(), outChannels, out != nullptr)(clip.pcm16(), clip.samples(), loop, pos, step, out, count,
                                                           gain, gainStep, ended);
   }
-  return PickMix<float>(clip.channels(), outChannels)(clip.data(), clip.samples(), loop, pos, step, out, count, gain,
+  return PickMix<float>(clip.channels(), outChannels, out != nullptr)(clip.data(), clip.samples(), loop, pos, step, out, count, gain,
                                                       gainStep, ended);
 }
 
@@ -148,7 +155,11 @@ int AudioMixer::rampFrames() const {
 void AudioMixer::Mix(float* out, int frames) {
   if (!out || frames <= 0) return;
   std::lock_guard lock(mutex_);
-  std::fill_n(out, static_cast<size_t>(frames) * channels_, 0.0f);
+  MixLocked(out, frames);
+}
+
+void AudioMixer::MixLocked(float* out, int frames) {
+  if (out) std::fill_n(out, static_cast<size_t>(frames) * channels_, 0.0f);
   // A paused listener fades out and then holds every voice where it is, so
   // nothing is skipped while paused.
   int live = frames;
@@ -158,7 +169,7 @@ void AudioMixer::Mix(float* out, int frames) {
       if (v.state == VoiceState::Playing && !v.held) MixVoice(v, out, live);
     }
     ApplyMaster(out, live);
-    if (limiterOn_) Limit(out, live);
+    if (limiterOn_ && out) Limit(out, live);
   }
   if (paused_ && masterGain_ == 0.0f) {
     // Silent and still: what was fading out may simply end.
@@ -210,8 +221,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
       AdvanceSilently(v, clip, step, count);
       ended = v.state == VoiceState::Ended;
     } else {
-      count = MixClip(clip, channels_, v.loop, v.position, step, out + static_cast<size_t>(done) * channels_, count,
-                      v.gain, gainStep, ended);
+      count = MixClip(clip, channels_, v.loop, v.position, step, out ? out + static_cast<size_t>(done) * channels_ : nullptr,
+                      count, v.gain, gainStep, ended);
     }
     if (ended) {
       v.state = VoiceState::Ended;
@@ -241,16 +252,21 @@ void AudioMixer::ApplyMaster(float* out, int frames) {
   int f = 0;
   for (; f < frames && gain != target; ++f) {
     gain = gain < target ? std::min(target, gain + rampDelta) : std::max(target, gain - rampDelta);
+    if (!out) continue;
     float* frame = out + static_cast<size_t>(f) * channels_;
     for (int c = 0; c < channels_; ++c) frame[c] = frame[c] * gain;
+  }
+  // Float steps may stop a hair short; a paused mix must reach exactly 0 to hold.
+  const float reached = std::fabs(gain - target) < 1e-6f ? target : gain;
+  if (!out) {
+    masterGain_ = reached;
+    return;
   }
   // The rest at one gain: a plain loop the compiler vectorises.
   float* rest = out + static_cast<size_t>(f) * channels_;
   const size_t samples = static_cast<size_t>(frames - f) * static_cast<size_t>(channels_);
   for (size_t i = 0; i < samples; ++i) rest[i] = rest[i] * gain;
-  // Float steps may stop a hair short; a paused mix must reach exactly 0 to hold.
-  if (std::fabs(gain - target) < 1e-6f) gain = target;
-  masterGain_ = gain;
+  masterGain_ = reached;
   if (limiterOn_) return;
   for (size_t i = 0, n = static_cast<size_t>(frames) * channels_; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
@@ -259,6 +275,17 @@ void AudioMixer::Limit(float* out, int frames) {
   constexpr float knee = kLimiterCeiling - kLimiterThreshold;
   float gain = limiterGain_;
   float peakIn = peakIn_;
+  if (gain == 1.0f) {
+    // Most mixes stay under the threshold: at unity gain such a block passes
+    // as it is, and only its peak is noted.
+    float blockPeak = 0.0f;
+    const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(channels_);
+    for (size_t i = 0; i < samples; ++i) blockPeak = std::max(blockPeak, std::fabs(out[i]));
+    if (blockPeak <= kLimiterThreshold) {
+      peakIn_ = std::max(peakIn, blockPeak);
+      return;
+    }
+  }
   for (int f = 0; f < frames; ++f) {
     float* frame = out + static_cast<size_t>(f) * channels_;
     float peak = 0.0f;
@@ -268,7 +295,14 @@ void AudioMixer::Limit(float* out, int frames) {
     // where it starts and which stays below the ceiling however loud.
     float wanted = 1.0f;
     if (peak > kLimiterThreshold) wanted = (kLimiterThreshold + knee * std::tanh((peak - kLimiterThreshold) / knee)) / peak;
-    gain = wanted < gain ? wanted : gain + (std::min(wanted, 1.0f) - gain) * limiterRelease_;
+    if (wanted < gain) {
+      gain = wanted;
+    } else {
+      const float released = gain + (std::min(wanted, 1.0f) - gain) * limiterRelease_;
+      // Near unity the release step rounds away and the gain would stay a
+      // hair under 1 for good: a release that no longer moves has ended.
+      gain = released == gain && wanted >= 1.0f ? 1.0f : released;
+    }
     for (int c = 0; c < channels_; ++c) frame[c] = std::clamp(frame[c] * gain, -1.0f, 1.0f);
   }
   limiterGain_ = gain;
@@ -361,8 +395,13 @@ void AudioMixer::OnEndOfFrame() {
       carryFrames_ = wanted - static_cast<double>(frames);
       while (frames > 0) {
         const int n = static_cast<int>(std::min<int64_t>(frames, kScratchFrames));
-        Mix(scratch_.data(), n);
-        PushOutput(scratch_.data(), n);
+        if (makesHeadlessSamples_) {
+          Mix(scratch_.data(), n);
+          PushOutput(scratch_.data(), n);
+        } else {
+          std::lock_guard lock(mutex_);
+          MixLocked(nullptr, n);
+        }
         frames -= n;
       }
     }

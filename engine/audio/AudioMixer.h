@@ -80,6 +80,13 @@ class AudioMixer : public engine::Subsystem {
   // ---- headless output -----------------------------------------------------
   bool devicePulls() const;
   void devicePulls(bool value);
+  // Whether headless frames are made into samples for ReadOutput (default
+  // yes). Off, for a world nobody listens to (the headless game), each
+  // frame's share still moves every voice, glide and the master fade exactly
+  // as mixing would, so sources start, end and pause at the same frames; only
+  // the samples, the limiter and the ring are left out.
+  bool makesHeadlessSamples() const { return makesHeadlessSamples_; }
+  void makesHeadlessSamples(bool value) { makesHeadlessSamples_ = value; }
   // Oldest mixed frames first; returns how many frames were copied.
   int ReadOutput(float* out, int maxFrames);
   int bufferedFrames() const { return ringCount_; }
@@ -138,6 +145,8 @@ class AudioMixer : public engine::Subsystem {
   static float LevelOf(const SourceMix& mix, float scale);
   int AcquireVoice(std::shared_ptr<AudioClip>& evicted, bool& stole);
   void Release(Voice& v);
+  // With `out` null the voices and the master gain move on, nothing is summed.
+  void MixLocked(float* out, int frames);
   void MixVoice(Voice& v, float* out, int frames);
   void AdvanceSilently(Voice& v, const AudioClip& clip, double step, int frames);
   void ApplyMaster(float* out, int frames);
@@ -159,6 +168,7 @@ class AudioMixer : public engine::Subsystem {
   float limiterRelease_ = 0.0f;  // share of the way back to 1 per frame
   float peakIn_ = 0.0f;
   bool devicePulls_ = false;
+  bool makesHeadlessSamples_ = true;
   bool stealLogged_ = false;
   bool dropLogged_ = false;
 

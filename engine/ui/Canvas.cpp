@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -110,12 +109,14 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::UpdateTree(Transform* node, const Rect& placed) {
   // The cross-cast costs more than the rest of the walk, and most
   // components are no layout controllers: ask once per type.
-  static std::unordered_map<std::type_index, bool> controllerTypes;
+  // Keyed by the type's record, not its name: hashing and comparing names
+  // cost as much as the cast. (A type seen under two records is asked twice.)
+  static std::unordered_map<const std::type_info*, bool> controllerTypes;
   Rect rect = placed;
   bool controlled = false;
   for (const auto& component : node->gameObject()->components()) {
     Component* c = component.get();
-    auto [it, fresh] = controllerTypes.try_emplace(std::type_index(typeid(*c)), false);
+    auto [it, fresh] = controllerTypes.try_emplace(&typeid(*c), false);
     if (fresh) it->second = dynamic_cast<ILayoutController*>(c) != nullptr;
     if (!it->second || !c->IsEnabledForCallbacks()) continue;
     dynamic_cast<ILayoutController*>(c)->SetLayout();

@@ -123,11 +123,13 @@ void RectTransform::SetAnchoredFor(const Rect& parentRect, Vector2 value) {
 }
 
 Rect RectTransform::RootRect(const Transform* root) {
-  Vector2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  Vector2 size;
   if (const Canvas* canvas = root->gameObject()->GetComponent<Canvas>()) {
     size = canvas->size();
   } else if (const auto* rt = dynamic_cast<const RectTransform*>(root)) {
     return rt->RectFor(Rect());
+  } else {
+    size = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   }
   return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }

@@ -86,17 +86,25 @@ void ChaseCamera::FrameCar(const CarController& car) {
   const Matrix4 toCar = glm::inverse(glm::translate(Matrix4(1.0f), t->position()) * glm::mat4_cast(t->rotation()));
   Bounds box;
   bool any = false;
-  for (const MeshRenderer* r : car.gameObject()->GetComponentsInChildren<MeshRenderer>()) {
-    const Mesh* mesh = r->mesh();
-    if (!mesh || !r->isActiveAndEnabled()) continue;
-    const Bounds b = mesh->bounds().Transformed(toCar * r->transform()->localToWorldMatrix());
-    if (any) {
-      box.Encapsulate(b);
-    } else {
-      box = b;
-      any = true;
+  // Every frame: walked in place rather than collected into lists, and the
+  // box of min and max comes out the same in any order.
+  const auto add = [&](const GameObject& object, const auto& self) -> void {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components()) {
+      const auto* r = dynamic_cast<const MeshRenderer*>(component.get());
+      const Mesh* mesh = r ? r->mesh() : nullptr;
+      if (!mesh || !r->isActiveAndEnabled()) continue;
+      const Bounds b = mesh->bounds().Transformed(toCar * r->transform()->localToWorldMatrix());
+      if (any) {
+        box.Encapsulate(b);
+      } else {
+        box = b;
+        any = true;
+      }
     }
-  }
+    for (const Transform* child : object.transform()->children()) self(*child->gameObject(), self);
+  };
+  add(*car.gameObject(), add);
   if (!any) return;
   framedDistance_ = std::max(distance, lengthsBehind * box.size().z);
   // The sight line from the camera to the road roadAhead metres on must

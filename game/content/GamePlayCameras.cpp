@@ -1,5 +1,6 @@
 #include "game/content/GamePlayCameras.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/content/GamePlayEnvironment.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/FastMotionBlur.h"
+#include "game/gameplay/WinCelebration.h"
 
 namespace game {
 namespace {
@@ -66,32 +68,61 @@ std::shared_ptr<engine::AnimatorController> PivotController() {
   return pivot;
 }
 
-// Fireworks in front of the driving view; they run on real time, since the
-// finish stops the world.
-GameObject* BuildWinningParticles(Transform* camera) {
-  GameObject* root = GameObject::Create("WiningParticles", camera);
-  root->transform()->localPosition({0, 2.5f, 14});
-  const Color colours[] = {{1, 0.8f, 0.2f}, {1, 0.3f, 0.25f}, {0.3f, 0.9f, 1}};
-  const Vector3 places[] = {{-4, 1, 2}, {0, 2.5f, 0}, {4, 0.5f, 3}};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* burst = GameObject::Create("Firework" + std::to_string(i + 1), root->transform());
-    burst->transform()->localPosition(places[i]);
-    auto* fx = burst->AddComponent<engine::ParticleSystem>();
+// One firework shell: a sphere of bright stars bursting at `at` seconds,
+// with a few white sparks that fall slower and linger.
+void AddShell(Transform* root, int index, float at, const Vector3& place, const Color& colour) {
+  GameObject* shell = GameObject::Create("Firework" + std::to_string(index + 1), root);
+  shell->transform()->localPosition(place);
+  const Color hot(std::min(1.0f, colour.r + 0.15f), std::min(1.0f, colour.g + 0.15f), std::min(1.0f, colour.b + 0.15f));
+  auto setUp = [&](engine::ParticleSystem* fx) {
     fx->useUnscaledTime = true;
-    fx->duration = 1.1f + 0.2f * static_cast<float>(i);
+    fx->loop = false;
+    fx->duration = at + 2.0f;
     fx->rateOverTime = 0;
-    fx->bursts = {{0.05f * static_cast<float>(i), 60}};
     fx->shape.type = engine::ParticleSystem::ShapeType::Sphere;
-    fx->shape.radius = 0.3f;
-    fx->startSpeed = {5, 9};
-    fx->startLifetime = {0.8f, 1.3f};
-    fx->startSize = {0.15f, 0.3f};
-    fx->startColor = {colours[i], Color(1, 1, 1)};
-    fx->gravityModifier = 0.35f;
     fx->simulationSpace = engine::ParticleSystem::SimulationSpace::World;
-    fx->sizeOverLifetime = engine::AnimationCurve<float>({{0, 1}, {1, 0.2f}});
-    fx->colorOverLifetime = engine::AnimationCurve<Color>({{0, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}});
-  }
+  };
+  auto* stars = shell->AddComponent<engine::ParticleSystem>();
+  setUp(stars);
+  stars->bursts = {{at, 48}};
+  stars->shape.radius = 0.2f;
+  // Nearly one speed: the stars fly out as a shell, a ring on the screen
+  // a third of its height across.
+  stars->startSpeed = {4.6f, 5.4f};
+  stars->startLifetime = {1.0f, 1.3f};
+  stars->startSize = {1.7f, 2.3f};
+  stars->startColor = {colour, hot};
+  stars->gravityModifier = 0.25f;
+  stars->sizeOverLifetime = engine::AnimationCurve<float>({{0, 1}, {0.7f, 0.85f}, {1, 0.45f}});
+  stars->colorOverLifetime =
+      engine::AnimationCurve<Color>({{0, Color(1, 1, 1, 1)}, {0.65f, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}});
+  GameObject* glitter = GameObject::Create("Sparks", shell->transform());
+  auto* sparks = glitter->AddComponent<engine::ParticleSystem>();
+  setUp(sparks);
+  sparks->bursts = {{at + 0.05f, 14}};
+  sparks->shape.radius = 0.5f;
+  sparks->startSpeed = {2.0f, 4.5f};
+  sparks->startLifetime = {1.4f, 1.9f};
+  sparks->startSize = {0.7f, 0.95f};
+  sparks->startColor = {Color(1, 1, 0.85f), Color(1, 0.9f, 0.6f)};
+  sparks->gravityModifier = 0.45f;
+  sparks->colorOverLifetime = engine::AnimationCurve<Color>({{0, Color(1, 1, 1, 1)}, {1, Color(1, 1, 1, 0)}});
+}
+
+// Fireworks over the finish, in front of the driving view: four shells
+// that fill the sky above the road at phone size, one on each beat of the
+// fireworks sounds, while the camera pushes in. They run on real time,
+// since the finish stops the world.
+GameObject* BuildWinningParticles(engine::Camera* camera) {
+  GameObject* root = GameObject::Create("WiningParticles", camera->transform());
+  root->transform()->localPosition({0, 1, 18});
+  // Saturated colours, which stand out against a pale sky; the shells keep
+  // to the middle of the sky, clear of the HUD's corners.
+  const Color colours[] = {{1, 0.72f, 0.05f}, {1, 0.12f, 0.25f}, {0.1f, 0.75f, 1}, {0.35f, 1, 0.15f}};
+  const Vector3 places[] = {{-5, 2, 2}, {4.5f, 1.5f, 0}, {0.5f, 3.5f, 4}, {-1.5f, 0.5f, -2}};
+  for (int i = 0; i < 4; ++i) AddShell(root->transform(), i, WinCelebration::kBursts[i], places[i], colours[i]);
+  auto* celebration = root->AddComponent<WinCelebration>();
+  celebration->camera = engine::Ref<engine::Camera>(camera);
   root->SetActive(false);
   return root;
 }
@@ -137,8 +168,13 @@ GamePlayCameras GamePlayCameras::Build() {
   out.main->farClipPlane = GamePlayEnvironment::kHillDistance + 1500;
   auto* blur = eye->AddComponent<FastMotionBlur>();
   blur->motionBlurMaterial = std::make_shared<engine::Material>("FastMotionBlur", engine::ShaderKind::Unlit);
-  blur->Distance = 0.9f;
-  out.particles = BuildWinningParticles(eye->transform());
+  // The blur's depth is a depth-buffer value: 1 - Distance of the way from
+  // the near plane to the far one, which with a far plane this distant is a
+  // point near / Distance ahead. 0.025 puts it 12 m out, beside the road,
+  // where the streaks should be; a point a hand's width off the lens (0.9)
+  // smeared the whole view at any speed.
+  blur->Distance = out.main->nearClipPlane / 12.0f;
+  out.particles = BuildWinningParticles(out.main);
   // The fly-by shows until the start screen's "Go" switches this on.
   drive->SetActive(false);
 

@@ -1,5 +1,6 @@
 #include "game/content/GamePlayScene.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,21 @@ namespace game {
 
 using engine::GameObject;
 using engine::RectTransform;
+
+namespace {
+
+// Parts of a shared layout this scene goes without, by path from its root.
+void HideParts(GameObject* panel, std::initializer_list<const char*> paths) {
+  for (const char* path : paths) {
+    if (engine::Transform* part = panel->transform()->Find(path)) {
+      part->gameObject()->SetActive(false);
+    } else {
+      engine::Debug::LogWarning(std::string("GamePlay: '") + panel->name() + "' has no part '" + path + "' to hide");
+    }
+  }
+}
+
+}  // namespace
 
 void GamePlayScene::Build() {
   // First, so its set-up has built the course and the vehicle before the
@@ -68,13 +84,16 @@ void GamePlayScene::Build() {
   if (engine::LayoutLibrary::Find("MainMenu/Screen_Settings")) {
     engine::LayoutLibrary::Build("MainMenu/Screen_Settings", canvas->transform());
   }
-  // Over the screens; the count-in and the HUD hide them.
-  engine::LayoutLibrary::Build("GamePlay/TopBar", canvas->transform());
-  engine::LayoutLibrary::Build("GamePlay/BottomBar", canvas->transform());
+  // The menu's bars, over the screens; the count-in and the HUD hide them.
+  // Avatars are chosen in the menu only: a run has no avatar screen. The
+  // run's screens keep their buttons along the bottom edge, so the bottom
+  // bar is its corner button alone (the top bar has the settings).
+  engine::LayoutLibrary::Build("Common/TopBar", canvas->transform(),
+                               [](GameObject* bar) { HideParts(bar, {"Bar/Right/Button_Avatar"}); });
+  engine::LayoutLibrary::Build("Common/BottomBar", canvas->transform(),
+                               [](GameObject* bar) { HideParts(bar, {"Bar/Strip", "Bar/Button_Settings"}); });
   // The win screen opens it after the second won run.
   engine::LayoutLibrary::Build("Common/Screen_RatingPopUp", canvas->transform());
-  // Behind the interstitials of next level, restart and home.
-  engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
   // Behind the interstitials of next level, restart and home.
   engine::LayoutLibrary::Build("Common/Screen_GameLoader", canvas->transform());
   GameObject::Create("GUIManager")->AddComponent<GUIManager>();

@@ -5,6 +5,12 @@
 // to the last one, and renders in two passes of the material's shader:
 // pass 0 into a blur buffer FastFilter times smaller than the screen, pass 1
 // composing the frame with that buffer through the mask.
+//
+// It has to read as speed without hiding the road: the shader keeps the
+// middle of the view (the road ahead and the car) sharp and streaks towards
+// the edges, and the strength handed to it rises with how fast the camera
+// travels, so a boost from a crawl starts clean and builds up. The streaks'
+// length is that of a 1/60 s shutter whatever the frame rate.
 #include <memory>
 #include <string>
 
@@ -35,6 +41,16 @@ class FastMotionBlur : public engine::ImageEffect {
   static const std::string distanceID;
   static const std::string blurTexID;
   static const std::string maskTexID;
+  static const std::string strengthID;
+  static const std::string frameScaleID;
+  static const std::string aspectID;
+
+  // The camera speed (world units a second) below which nothing blurs, and
+  // the one from which the blur is at full strength.
+  static constexpr float kCalmSpeed = 18.0f;
+  static constexpr float kFullSpeed = 55.0f;
+  // The strength handed to the shader for a camera moving at `speed`.
+  static float StrengthAtSpeed(float speed);
 
   void OnRenderImage(engine::RenderTarget& source, engine::RenderTarget& destination) override;
 
@@ -43,6 +59,7 @@ class FastMotionBlur : public engine::ImageEffect {
 
  protected:
   void Start() override;
+  void OnEnable() override;
 
  private:
   void Prepare();
@@ -51,6 +68,9 @@ class FastMotionBlur : public engine::ImageEffect {
   engine::Matrix4 previousViewProjection_{0.0f};
   engine::Matrix4 currentViewProjection_{0.0f};
   engine::Matrix4 currentToPreviousViewProjection_{0.0f};
+  // Where the camera was at the last frame drawn; unset right after enabling.
+  engine::Vector3 previousPosition_{0.0f};
+  bool hasPreviousPosition_ = false;
 };
 
 }  // namespace game

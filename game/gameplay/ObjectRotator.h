@@ -15,6 +15,11 @@ class ObjectRotator : public engine::Behaviour {
 
  protected:
   void Update() override;
+
+ private:
+  // The turn of the last frame, made again only when its amount changes.
+  engine::Vector3 turnDegrees_{0, 0, 0};
+  engine::Quaternion turn_ = engine::IdentityRotation();
 };
 
 }  // namespace game

@@ -63,36 +63,65 @@ class InGameLoopTest : public ::testing::Test {
   nitro_test::TempDir dir{"nitro-loop"};
 };
 
-TEST_F(InGameLoopTest, WinStoresAndPaysThenNextThenACrashRevivedWithCoinsGoesOnToTheNextEasyLevel) {
-  const gameprocess::Result r = Run("--ads off --level easy:1", std::string("set pref COINS int 2500\n") + kCountIn +
-                                                                   "expect text Text_LevelNumber ^LEVEL: 01$\n"
-                                                                   "expect pref Drag 1\n"
-                                                                   "autopilot on\n"
-                                                                   "wait 80\n"
-                                                                   "expect screen Win\n"
-                                                                   "expect text Text_CurrentLevel ^1$\n"
-                                                                   "expect active NewRecord true\n"
-                                                                   "expect pref LEVEL_SESSIONS 1\n"
-                                                                   "wait 1\n"
-                                                                   "tap Button_NextLevel\n"
-                                                                   "wait 0.2\n" +
-                                                                   kCountIn +
-                                                                   "expect text Text_LevelNumber ^LEVEL: 02$\n" +
-                                                                   kCrash +
-                                                                   "expect text Text_ReviveCost 2,?000\n"
-                                                                   "tap Button_ReviveFromCurrency\n"
-                                                                   "wait 0.2\n"
-                                                                   "expect screen HudStart\n"
-                                                                   "wait 4.2\n"
-                                                                   "expect text Text_LevelNumber ^LEVEL: 03$\n");
+TEST_F(InGameLoopTest, FromTheFirstLaunchThroughTheMenusAWinIsPaidThenNextThenACrashRevivedWithCoins) {
+  const gameprocess::Result r = Run("--ads off", std::string("expect screen Main\n"
+                                                             "expect text TopBar/Bar/Right/Coins/Amount ^500$\n"
+                                                             "expect active TopBar/Bar/Right/Button_Avatar true\n"
+                                                             "tap Button_Play\n"
+                                                             "frames 2\n"
+                                                             "expect screen Garage\n"
+                                                             "tap Button_Select\n"
+                                                             "frames 2\n"
+                                                             "tap Button_Next\n"
+                                                             "frames 2\n"
+                                                             "expect screen ModeSelect\n"
+                                                             "tap Button_EasyMode\n"
+                                                             "tap Button_ModeSelect\n"
+                                                             "frames 2\n"
+                                                             "expect screen LevelSelect\n"
+                                                             "tap 0\n"
+                                                             "frames 2\n") +
+                                                     kCountIn +
+                                                     "expect text Text_LevelNumber ^LEVEL: 01$\n"
+                                                     "expect active TopBar false\n"
+                                                     "expect pref Drag 1\n"
+                                                     "autopilot on\n"
+                                                     "wait 80\n"
+                                                     "expect screen Win\n"
+                                                     "expect text Text_CurrentLevel ^1$\n"
+                                                     "expect active NewRecord true\n"
+                                                     "expect active Star1/Fill true\n"
+                                                     "expect text Text_CurrentTime ^00:00:[0-5][0-9]$\n"
+                                                     "expect pref LEVEL_SESSIONS 1\n"
+                                                     // Level 1 pays 60 to 137 coins over the fresh 500,
+                                                     // counted up in the scene's own top bar.
+                                                     "expect text TopBar/Bar/Right/Coins/Amount ^(5[6-9][0-9]|6[0-2][0-9]|63[0-7])$\n"
+                                                     "expect active TopBar/Bar/Right/Button_Avatar false\n"
+                                                     "tap Button_NextLevel\n"
+                                                     "wait 0.2\n" +
+                                                     kCountIn +
+                                                     "expect text Text_LevelNumber ^LEVEL: 02$\n" +
+                                                     kCrash +
+                                                     "expect text Text_ReviveCost 2,?000\n"
+                                                     // Exactly the price: the revive leaves nothing.
+                                                     "set pref COINS int 2000\n"
+                                                     "tap Button_ReviveFromCurrency\n"
+                                                     "expect pref COINS 0\n"
+                                                     "wait 0.2\n"
+                                                     "expect screen HudStart\n"
+                                                     "wait 4.2\n"
+                                                     "expect text Text_LevelNumber ^LEVEL: 03$\n");
   ASSERT_EQ(r.status, 0) << r.output;
-  // Level 1 pays 60 to 137 coins; the revive cost 2000.
-  const int coins = StoredInt("COINS");
-  EXPECT_GE(coins, 2500 + 60 - 2000);
-  EXPECT_LE(coins, 2500 + 137 - 2000);
-  EXPECT_NE(Stored("EASYLevel0TimeCompleted"), "<missing>");
-  EXPECT_GE(StoredInt("EASYLevel0StarsAchieved"), 1);
+  EXPECT_EQ(Stored("CURRENT_LEVELTYPE"), "int:1");
+  EXPECT_EQ(Stored("currentSelectedVehicle"), "int:0");
+  const std::string best = Stored("EASYLevel0TimeCompleted");
+  ASSERT_EQ(best.rfind("float:", 0), 0u) << best;
+  EXPECT_GT(std::stof(best.substr(6)), 10.0f);
+  const int stars = StoredInt("EASYLevel0StarsAchieved");
+  EXPECT_GE(stars, 1);
+  EXPECT_LE(stars, 3);
   EXPECT_EQ(StoredInt("LEVEL_SESSIONS"), 1);
+  // The revive counts level 2 as completed and opens level 3.
   EXPECT_EQ(Stored("EASYLevel2Unlocked"), "int:1");
 }
 
@@ -115,7 +144,7 @@ TEST_F(InGameLoopTest, PauseResumePauseHome) {
                                                                     "wait 2\n"
                                                                     "tap Button_Pause\n"
                                                                     "expect screen Pause\n"
-                                                                    "expect text TopBar/Title PAUSED\n"
+                                                                    "expect text TopBar/Bar/Title PAUSED\n"
                                                                     "wait 3\n"
                                                                     "tap Button_Resume\n"
                                                                     "expect screen Hud\n"

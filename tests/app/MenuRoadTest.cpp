@@ -131,7 +131,7 @@ expect screen Main
   EXPECT_EQ(Stored("GRAPHICS_QUALITY"), "int:3");
 
   run = Play(R"(expect log Graphics quality Ultra \(level 5\)
-tap TopBar/Bar/Button_Settings
+tap TopBar/Bar/Right/Button_Settings
 frames 2
 expect active Button_VibrationOn/Off true
 expect active Steering/Highlight_Tilt true

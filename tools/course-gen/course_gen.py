@@ -40,6 +40,8 @@ GRAVITY = 9.81
 ROAD_Y = 0.05           # ground-level roads sit this far above the ground
 BOOSTER_START = 5.0     # metres up the ramp the booster begins
 SLOWEST, FASTEST = 0.9, 1.08
+OWN_SLOWEST = 0.8       # an unboosted ramp: of the speed the line advises up it...
+OWN_FASTEST = 1.6       # ...and with NITRO pressed 20 m before its foot
 MAX_LANDING_SPEED = 10.3  # the validator allows 11; keep a margin
 
 
@@ -93,22 +95,24 @@ def road_length(shape, length=0, radius=0, angle=0):
 
 THEMES = {
     "meadow": dict(timeOfDay="day", skyTop="#3d78d0", skyHorizon="#cfe2f4", ground="#5f9c45",
-                   fog=("#cfe2f4", 160, 700), decor=["tree", "tree", "bush", "rock", "windmill", "flag", "billboard"],
+                   fog=("#cfe2f4", 160, 700), decor=["tree", "tree", "bush", "haybale", "haybale", "windmill", "flag", "billboard"],
                    surface="asphalt", density=0.6, big=(0.8, 1.35)),
     "desert": dict(timeOfDay="sunset", skyTop="#3f4d86", skyHorizon="#f4a86c", ground="#d6b27a",
                    fog=("#eab48a", 150, 650), decor=["cactus", "cactus", "cactus", "rock", "tyres", "billboard"],
                    surface="dirt", density=0.35, big=(0.9, 1.6)),
     "snow": dict(timeOfDay="morning", skyTop="#7fa2d4", skyHorizon="#e9eff6", ground="#e8edf2",
-                 fog=("#e6edf5", 120, 560), decor=["pine", "pine", "pine", "pine", "rock", "flag"], surface="asphalt",
+                 fog=("#e6edf5", 120, 560), decor=["pine", "pine", "pine", "snowman", "pine", "snowman", "rock", "flag"],
+                 surface="asphalt",
                  density=0.8, big=(0.9, 1.6)),
     "coast": dict(timeOfDay="day", skyTop="#2d8ee2", skyHorizon="#c2e8f8", ground="#e4d095",
-                  fog=None, decor=["palm", "palm", "palm", "bush", "flag", "billboard"], surface="concrete",
+                  fog=None, decor=["palm", "palm", "parasol", "palm", "parasol", "bush", "flag", "billboard"],
+                  surface="concrete",
                   density=0.55, big=(0.9, 1.4)),
     "city": dict(timeOfDay="night", skyTop="#0a1431", skyHorizon="#2a3c66", ground="#33363d",
-                 fog=("#1d2a46", 90, 460), decor=["lamp", "lamp", "lamp", "billboard", "billboard", "tyres", "grandstand"],
+                 fog=("#1d2a46", 90, 460), decor=["lamp", "lamp", "lamp", "tower", "tower", "tower", "billboard", "tyres"],
                  surface="asphalt", density=0.9, big=(1.0, 1.0)),
     "autumn": dict(timeOfDay="morning", skyTop="#5a87c9", skyHorizon="#f1dcb5", ground="#7d8a3c",
-                   fog=("#ead9b9", 140, 620), decor=["tree", "tree", "tree", "bush", "windmill", "rock"],
+                   fog=("#ead9b9", 140, 620), decor=["tree", "tree", "tree", "bush", "haybale", "windmill", "rock"],
                    surface="asphalt", density=0.7, big=(0.8, 1.35)),
     "canyon": dict(timeOfDay="sunset", skyTop="#4b6fb3", skyHorizon="#f2c79a", ground="#b9693f",
                    fog=("#e7b08a", 170, 720), decor=["rock", "rock", "rock", "cactus", "tyres"],
@@ -151,8 +155,8 @@ def flight(lip_h, speed, climb, surface):
     return None, path
 
 
-def lip_speed(boost, ramp_len, climb):
-    rest = (ramp_len - BOOSTER_START) / math.cos(rad(climb))
+def lip_speed(boost, ramp_len, climb, start=BOOSTER_START):
+    rest = (ramp_len - start) / math.cos(rad(climb))
     return math.sqrt(max(boost * boost - 2 * GRAVITY * math.sin(rad(climb)) * rest, 1.0))
 
 
@@ -164,24 +168,31 @@ def normal_speed(vx, vy, slope):
 
 
 class Stunt:
-    """A jump sized for a booster speed: ramp, gap and landing along a line."""
+    """A jump sized for a booster speed: ramp, gap and landing along a line.
+    With `own`, a ramp without a booster, jumped at the car's own speed
+    `boost` (what the line advises up it): from the foot, and flown from a
+    driver who lifted off to one who pressed NITRO and kept to the advice,
+    as the validator flies it."""
 
-    def __init__(self, boost, distance, base_h, rng):
+    def __init__(self, boost, distance, base_h, rng, own=False):
+        self.own = own
+        self.start = 0.0 if own else BOOSTER_START
+        self.factors = (OWN_SLOWEST, 1.0, OWN_FASTEST) if own else (SLOWEST, 1.0, FASTEST)
         self.ramp_len = rng.choice([12.0, 13.0, 14.0, 15.0])
         # The climb that carries the car `distance` metres at the lip speed.
         climb = 10.0
         for _ in range(20):
-            v = lip_speed(boost, self.ramp_len, climb)
+            v = lip_speed(boost, self.ramp_len, climb, self.start)
             s = max(-1.0, min(1.0, distance * GRAVITY / (v * v)))
             climb = max(7.0, min(17.0, math.degrees(math.asin(s)) / 2))
         self.climb = climb
         self.height = self.ramp_len * math.tan(rad(climb))
         self.base_h = base_h  # how high the road under the stunt stands
-        v = lip_speed(boost, self.ramp_len, climb)
+        v = lip_speed(boost, self.ramp_len, climb, self.start)
         self.speed = v
         self.distance = v * v * math.sin(rad(2 * climb)) / GRAVITY
         # The slowest flight must come down 3 m (and a bit) past the landing's edge.
-        slow = SLOWEST * v
+        slow = lip_speed(boost * OWN_SLOWEST, self.ramp_len, climb, 0.0) if own else SLOWEST * v
         slow_d = slow * slow * math.sin(rad(2 * climb)) / GRAVITY
         self.gap = max(6.0, slow_d - 4.5)
         self.landing_len = max(10.0, self.height / math.tan(rad(climb)))
@@ -202,8 +213,8 @@ class Stunt:
 
     def fits(self, boost):
         slope = self.height / self.landing_len
-        for factor in (SLOWEST, 1.0, FASTEST):
-            v = lip_speed(boost * factor, self.ramp_len, self.climb)
+        for factor in self.factors:
+            v = lip_speed(boost * factor, self.ramp_len, self.climb, self.start)
             end, _ = flight(self.height, v, self.climb, self.surface)
             if end is None:
                 return False
@@ -266,8 +277,8 @@ class Course:
         self.width = 12.0 if ladder == "easy" else 11.0
         self.time = 0.0
         self.speed = 0.0    # m/s, the time model's
-        self.features = {"stunt": 0, "nitro": 0, "coins": 0, "hurdles": 0, "causeway": 0, "turn-in": 0, "rise": 0,
-                         "bank": 0, "spinner": 0}
+        self.features = {"stunt": 0, "kicker": 0, "nitro": 0, "coins": 0, "hurdles": 0, "causeway": 0, "turn-in": 0, "rise": 0,
+                         "bank": 0, "spinner": 0, "slider": 0, "swinger": 0}
 
     # ---- bookkeeping -------------------------------------------------------
 
@@ -387,8 +398,12 @@ class Course:
             yaw = heading + 180 if side > 0 else heading
             self.decor_at("chevron", wx, wz, yaw, 1.0, force=True)
 
-    def slope(self, length, rise):
+    def slope(self, length, rise, settle=False):
         self.road("slope", length=length, rise=rise, limit=38.0)
+        # Over a crest the car goes light: a straight to settle on before
+        # whatever bend comes next, or it leaves the embankment.
+        if settle and rise > 0 and self.free_of_road("straight", 35, 0, 0, self.width):
+            self.straight(35)
 
     def coins_line(self, along0, count, across=0.0, spacing=4.5):
         x, y, z = self.ahead(along0, across, 1.0)
@@ -410,10 +425,13 @@ class Course:
             self.features["nitro"] += 1
         self.straight(length)
 
-    def stunt(self, boost, distance, approach=40.0):
+    def stunt(self, boost, distance, approach=40.0, own=False):
+        """A jump over water: a boosted one, or with `own` a ramp without a
+        booster that the car clears at its own speed, `boost` m/s, which the
+        line advises all the way up it."""
         # The furthest jump of those asked for that lands softly.
         for _ in range(5):
-            s = Stunt(boost, distance, self.y, self.rng)
+            s = Stunt(boost, distance, self.y, self.rng, own)
             if s.ok:
                 break
             distance *= 0.9
@@ -424,6 +442,11 @@ class Course:
         brake_to = 30.0
         runout = max(50.0, (land_v * land_v - brake_to * brake_to) / (2 * 7.0) + 15) - s.landing_len
         runout = max(runout, 35.0)
+        if own:
+            # NITRO flies it well past the landing: road straight on to come down on and run out.
+            fast = lip_speed(boost * OWN_FASTEST, s.ramp_len, s.climb, 0.0)
+            end, _ = flight(s.height, fast, s.climb, s.surface)
+            runout = max(runout, end[0] - s.gap - s.landing_len + 40.0)
         total = approach + s.ramp_len + s.gap + s.landing_len + runout
         if not self.free_of_road("straight", total, 0, 0, self.width + 24):
             return False
@@ -432,25 +455,27 @@ class Course:
         # Approach and ramp on one straight; the ramp ends it, at the lip.
         yaw = self.yaw
         start = (self.x, self.y, self.z)
-        self.straight(approach + s.ramp_len, waypoints=True, limit=40.0)
+        self.straight(approach + s.ramp_len, waypoints=True, limit=boost if own else 40.0)
         bx, bz = local_to_world((start[0], 0, start[2]), yaw, 0, approach)
         self.add({"type": "ramp", "position": vec(bx, start[1], bz), "rotation": vec(0, yaw, 0),
                   "length": r3(s.ramp_len), "height": r3(s.height), "width": r3(ramp_w)})
-        # The booster lies on the ramp from 5 m up to the lip, tipped with it.
-        blen = s.ramp_len - BOOSTER_START - 0.3
-        bsize = (ramp_w, 3.0, blen / math.cos(rad(s.climb)))
-        mid = BOOSTER_START + blen * 0.5
-        h_mid = s.height * mid / s.ramp_len
-        nx, ny = -math.sin(rad(s.climb)), math.cos(rad(s.climb))  # the ramp's normal (along, up)
-        cx, cz = local_to_world((start[0], 0, start[2]), yaw, 0, approach + mid + nx * 1.5)
-        self.add({"type": "booster", "position": vec(cx, start[1] + h_mid + ny * 1.5, cz),
-                  "rotation": vec(-s.climb, yaw, 0), "size": vec(*bsize)})
+        if not own:
+            # The booster lies on the ramp from 5 m up to the lip, tipped with it.
+            blen = s.ramp_len - BOOSTER_START - 0.3
+            bsize = (ramp_w, 3.0, blen / math.cos(rad(s.climb)))
+            mid = BOOSTER_START + blen * 0.5
+            h_mid = s.height * mid / s.ramp_len
+            nx, ny = -math.sin(rad(s.climb)), math.cos(rad(s.climb))  # the ramp's normal (along, up)
+            cx, cz = local_to_world((start[0], 0, start[2]), yaw, 0, approach + mid + nx * 1.5)
+            self.add({"type": "booster", "position": vec(cx, start[1] + h_mid + ny * 1.5, cz),
+                      "rotation": vec(-s.climb, yaw, 0), "size": vec(*bsize)})
         # The gap, with water at the bottom.
         lip_along = approach + s.ramp_len
         gx, gz = local_to_world((start[0], 0, start[2]), yaw, 0, lip_along + s.gap * 0.5)
         pool_w = road_w + 26
+        # A low kicker's lip stands under the top of the usual pool: a shallower one.
         self.add({"type": "fail", "kind": "water", "position": vec(gx, 0.15, gz), "rotation": vec(0, yaw, 0),
-                  "size": vec(pool_w, 3.0, s.gap)})
+                  "size": vec(pool_w, 2.0 if own else 3.0, s.gap)})
         self.avoid.append((gx, gz, pool_w * 0.5 + 2, s.gap * 0.5 + 2, yaw))
         for k in frange(0, s.gap, 4):
             px, pz = local_to_world((start[0], 0, start[2]), yaw, 0, lip_along + k)
@@ -475,7 +500,7 @@ class Course:
         self.time += s.gap / boost + 0.5
         self.speed = min(boost, 43.0)
         self.straight(s.landing_len + runout, limit=43.0)
-        self.features["stunt"] += 1
+        self.features["kicker" if own else "stunt"] += 1
         return True
 
     def chicane(self, length, count, kinds, spinners=False):
@@ -490,11 +515,25 @@ class Course:
             along = spacing * (i + 1)
             kind = self.rng.choice(kinds)
             spin = 0.0
-            if kind == "barrier" and spinners and self.rng.random() < 0.5:
+            mover = {}
+            roll = self.rng.random() if spinners else 1.0
+            if kind == "barrier" and roll < 0.3:
                 # A spinning barrier: its sweep reaches a little further in.
                 spin = self.rng.choice([-3.0, -2.0, 2.0, 3.0])
                 reach = 3.4
                 spots = [side * (half - 1.7)]
+            elif kind == "barrier" and roll < 0.6:
+                # A barrier swinging on its pivot, across the road and back.
+                mover = {"swing": 40.0, "period": r3(self.rng.uniform(2.0, 3.2)), "phase": r3(self.rng.random())}
+                reach = 3.4
+                spots = [side * (half - 1.7)]
+            elif kind == "crate" and roll < 0.5:
+                # A crate pushed to and fro from the edge: pass it while it is out
+                # at the side, or keep to the far lane.
+                slide = r3(self.rng.uniform(2.5, 3.5))
+                mover = {"slide": slide, "period": r3(self.rng.uniform(2.2, 3.4)), "phase": r3(self.rng.random())}
+                reach = 1.4 + slide + 0.2
+                spots = [side * (half - 0.8 - slide * 0.5)]
             elif kind == "barrier":
                 reach = 3.0
                 across = side * (half - 1.6)
@@ -507,11 +546,14 @@ class Course:
                 spots = [side * (half - 0.4), side * (half - 1.4), side * (half - 2.4)]
             for a in spots:
                 x, z = local_to_world((start[0], 0, start[2]), yaw, a, along)
-                rot = yaw if kind == "barrier" else yaw + self.rng.uniform(-20, 20)
+                rot = yaw if kind == "barrier" or mover else yaw + self.rng.uniform(-20, 20)
                 piece = {"type": "hurdle", "kind": kind, "position": vec(x, start[1], z), "rotation": vec(0, rot, 0)}
                 if spin:
                     piece["spin"] = spin
                     self.features["spinner"] += 1
+                piece.update(mover)
+                if mover:
+                    self.features["slider" if "slide" in mover else "swinger"] += 1
                 self.add(piece)
                 self.features["hurdles"] += 1
             # Pass on the open side, well clear of the hurdle's inner edge.
@@ -566,7 +608,7 @@ class Course:
     def decor_at(self, kind, x, z, yaw, scale, y=0.0, force=False):
         radius = {"tree": 2.2, "pine": 1.8, "palm": 1.5, "cactus": 0.9, "rock": 2.0, "bush": 1.2, "windmill": 2.5,
                   "billboard": 4.5, "flag": 0.4, "lamp": 0.4, "grandstand": 9.0, "chevron": 1.2,
-                  "tyres": 1.0}.get(kind, 0.0) * scale
+                  "tyres": 1.0, "snowman": 1.0, "parasol": 2.2, "haybale": 1.2, "tower": 6.0}.get(kind, 0.0) * scale
         if kind not in ("balloon", "jet") and not force and self.on_road(x, z, radius):
             return False
         if force:
@@ -594,7 +636,7 @@ class Course:
                         continue
                     kind = rng.choice(palette)
                     dist = p["width"] * 0.5 + rng.uniform(7, 24)
-                    if kind in ("windmill",):
+                    if kind in ("windmill", "tower"):
                         dist += 20
                     if kind in ("billboard", "lamp", "flag"):
                         dist = p["width"] * 0.5 + rng.uniform(6.5, 9)
@@ -700,7 +742,8 @@ FIRST_IDEAS = [
     dict(idea="the first boosted jump", stunts=1, nitros=0, chicanes=0, causeways=0, banks=0, opening="straight"),
     dict(idea="a hurdle chicane", stunts=0, nitros=0, chicanes=2, causeways=0, banks=0, opening="s-bend"),
     dict(idea="nitro on the straights", stunts=0, nitros=2, chicanes=0, causeways=0, banks=0, opening="long"),
-    dict(idea="a causeway over water", stunts=0, nitros=0, chicanes=0, causeways=1, banks=0, opening="slope"),
+    dict(idea="a ramp without booster: the car's own speed clears the gap", stunts=0, kickers=1, nitros=0, chicanes=0,
+         causeways=0, banks=0, opening="slope"),
 ]
 OPENINGS = ["straight", "curve", "bank", "slope", "s-bend", "chicane", "causeway", "long"]
 
@@ -715,11 +758,14 @@ def course_plan(ladder, index, count):
         nitros=1 + int(2 * t) + (1 if hard else 0),
         chicanes=(2 + int(3 * t)) if hard else (1 + int(2 * t)),
         causeways=(1 + int(1.5 * t)) if hard else (index % 3 == 0) + int(t * 1.5),
+        kickers=(1 + int(2 * t)) if hard else 1 + int(t * 1.5),
         banks=1 + int(2 * t),
         opening=OPENINGS[(index * 3 + (5 if hard else 0)) % len(OPENINGS)],
         turn_in=index % 2 == 1 or hard,   # a jump whose approach turns
         rise=index % 3 != 1 or hard,      # a jump whose approach rises
     )
+    # Some of the jumps are at the car's own speed, in place of boosted ones.
+    plan["stunts"] = max(1, plan["stunts"] - plan["kickers"] + 1)
     plan["idea"] = None  # told by what gets built
     return plan
 
@@ -734,8 +780,14 @@ def built_idea(c):
     if ways:
         jumps += " (" + ", ".join(ways) + ")"
     parts = [jumps, n(f.get("chicane", 0), "chicane"), n(f["nitro"], "nitro zone")]
+    if f["kicker"]:
+        parts.insert(1, n(f["kicker"], "ramp") + " without booster")
     if f["spinner"]:
         parts.append(n(f["spinner"], "spinning barrier"))
+    if f["swinger"]:
+        parts.append(n(f["swinger"], "swinging barrier"))
+    if f["slider"]:
+        parts.append(n(f["slider"], "sliding crate"))
     if f["causeway"]:
         parts.append(n(f["causeway"], "causeway"))
     parts.append(n(f["bank"], "banked bend"))
@@ -745,13 +797,23 @@ def built_idea(c):
 def make_track(name, level, ladder, index, count):
     """A point-to-point course from the start to the finish gate."""
     plan = course_plan(ladder, index, count)
+    # A layout that had to wander far to fit everything in runs long: try
+    # another, up to twice the time the course is laid out for (keeping the
+    # shortest, should none be that short).
+    longest = 2.0 * 0.75 * design_seconds(ladder, index)
+    best = None
     for attempt in range(300):
         rng = random.Random(zlib.crc32(name.encode()) ^ SEED ^ (attempt * 7919))
         c = Course(name, level, ladder, index, count, rng)
         c.plan = plan
         if build_track(c, level, plan):
-            return c
-    raise SystemExit(name + ": no layout fits after 300 tries")
+            if c.time <= longest:
+                return c
+            if best is None or c.time < best.time:
+                best = c
+    if best is None:
+        raise SystemExit(name + ": no layout fits after 300 tries")
+    return best
 
 
 def build_track(c, level, plan):
@@ -762,7 +824,8 @@ def build_track(c, level, plan):
     stunts_wanted, nitros_wanted = plan["stunts"], plan["nitros"]
     chicanes_wanted, causeways_wanted, banks_wanted = plan["chicanes"], plan["causeways"], plan["banks"]
     first_course = c.ladder == "easy" and c.index < len(FIRST_IDEAS)
-    chicanes = causeways = 0
+    kickers_wanted = plan.get("kickers", 0)
+    chicanes = causeways = kickers = 0
     stuck_at = [0, 0]  # piece count and loop turn when the course last grew
     # The start: a straight with a grandstand beside it, as long as the opening wants.
     opening = plan["opening"]
@@ -812,6 +875,9 @@ def build_track(c, level, plan):
             if c.stunt(boost, rng.uniform(lo, hi), approach=18.0):
                 c.features["rise"] += 1
                 return True
+            # No jump fits up here: settle after the crest all the same.
+            if c.free_of_road("straight", 35, 0, 0, c.width):
+                c.straight(35)
             return False
         if way == "turn-in":
             if turn(straight_after=False, max_angle=55) and c.stunt(boost, rng.uniform(lo, hi), approach=24.0):
@@ -822,13 +888,20 @@ def build_track(c, level, plan):
             lo, hi = lo * 1.1, hi * 1.1
         return c.stunt(boost, rng.uniform(lo, hi))
 
+    def kicker():
+        # The car's own speed up the ramp: a touch more on Hard, never past
+        # what the starter car reaches on a straight without NITRO.
+        own = (28.0 + 2.0 * t) if not hard else (30.0 + 2.0 * t)
+        lo, hi = (14 + 6 * t, 18 + 8 * t) if not hard else (18 + 8 * t, 24 + 10 * t)
+        return c.stunt(own, rng.uniform(lo, hi), approach=60.0, own=True)
+
     # The opening, after the start straight.
     if opening == "curve":
         turn(straight_after=False)
     elif opening == "bank":
         turn("bank")
     elif opening == "slope":
-        c.slope(50, rng.uniform(2.5, 3.5))
+        c.slope(50, rng.uniform(2.5, 3.5), settle=True)
     elif opening == "s-bend":
         turn(straight_after=False, max_angle=50)
         turn(max_angle=50)
@@ -840,7 +913,7 @@ def build_track(c, level, plan):
             causeways += 1
 
     def wanted():
-        return (c.time < target - 5 or stunts < stunts_wanted or chicanes < chicanes_wanted or
+        return (c.time < target - 5 or stunts < stunts_wanted or kickers < kickers_wanted or chicanes < chicanes_wanted or
                 causeways < causeways_wanted or nitros < nitros_wanted or c.features["bank"] < banks_wanted)
 
     while wanted():
@@ -870,6 +943,8 @@ def build_track(c, level, plan):
             options += ["chicane"] * (2 + int(3 * t) + (2 if hard else 0))
         if causeways < causeways_wanted and last != "causeway":
             options += ["causeway"] * 3
+        if kickers < kickers_wanted and last not in ("stunt", "kicker"):
+            options += ["kicker"] * 3
         if c.time >= target - 5:
             options = [o for o in options if o != "slope" and (o != "run" or nitros < nitros_wanted)] or ["turn"]
         kind = rng.choice(options)
@@ -895,7 +970,7 @@ def build_track(c, level, plan):
                 rise = ROAD_Y - c.y
             if abs(rise) < 0.5 or not c.free_of_road("slope", length, 0, 0, c.width):
                 continue
-            c.slope(length, rise)
+            c.slope(length, rise, settle=True)
             last = "slope"
         elif kind == "chicane":
             length = rng.uniform(60, 90)
@@ -910,6 +985,10 @@ def build_track(c, level, plan):
             if c.causeway(rng.uniform(40, 55 + 30 * t)):
                 causeways += 1
                 last = "causeway"
+        elif kind == "kicker":
+            if kicker():
+                kickers += 1
+                last = "kicker"
     # Back down to the ground for the finish.
     if c.y > ROAD_Y + 0.01:
         length = max(40.0, (c.y - ROAD_Y) / 0.1)
@@ -923,7 +1002,8 @@ def build_track(c, level, plan):
     c.features["chicane"] = chicanes
     if plan["idea"] is None:
         c.idea = built_idea(c)
-    return c.features["stunt"] >= stunts_wanted and c.features["coins"] > 0 and c.features["nitro"] >= nitros_wanted
+    return (c.features["stunt"] >= stunts_wanted and c.features["kicker"] >= kickers_wanted and c.features["coins"] > 0
+            and c.features["nitro"] >= nitros_wanted)
 
 
 # ---- free courses: open plazas -------------------------------------------------------

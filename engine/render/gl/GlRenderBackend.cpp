@@ -403,9 +403,11 @@ void GlRenderBackend::SetSurfaceUniforms(const GlShader& sh, const CameraFrame& 
     Uniform(sh, "uLightViewProj", shadow->viewProjection);
     const float texel = shadowMap_.size() > 0 ? 1.0f / static_cast<float>(shadowMap_.size()) : 0.0f;
     Uniform(sh, "uShadowParams", Vector4(texel, 0.0f, shadow->reach * 0.85f, shadow->reach));
-    // Half a texel along the normal: enough against an open caster's own
-    // surface, little enough to keep shadows at the feet of what casts them.
-    Uniform(sh, "uShadowOffset", shadow->texelWorldSize * 0.5f);
+    // A texel or two off the surface, more where the sun grazes it: enough
+    // against a caster's own surface, little enough to keep shadows at the
+    // feet of what casts them.
+    const GlShadowMap::Bias bias = GlShadowMap::BiasFor(*shadow, shadowMap_.size(), shadowMode == 2);
+    Uniform(sh, "uShadowOffset", Vector3(bias.normal, bias.normalSlope, bias.depthSlope));
   }
   Uniform(sh, "uAmbient", Rgb(s.ambientLight) * s.ambientIntensity);
   SetSky(sh, s, lights);

@@ -72,7 +72,11 @@ flat out vec4 vEmission;
 #if SHADOW_MODE > 0
 // The map's projection is affine, so its coordinates interpolate exactly.
 uniform mat4 uLightViewProj;
-uniform float uShadowOffset;  // along the normal, against self-shadowing
+uniform vec3 uSunDir;
+// Against a surface shadowing itself: along the normal (x, plus y more as
+// the surface turns edge-on to the sun) and towards the sun in the map's
+// depth (z per unit of the angle's tangent).
+uniform vec3 uShadowOffset;
 out vec3 vShadowPos;
 #endif
 void main() {
@@ -91,7 +95,11 @@ void main() {
   vColor = aColor * iColor;
   vEmission = iEmission;
 #if SHADOW_MODE > 0
-  vShadowPos = (uLightViewProj * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0)).xyz * 0.5 + 0.5;
+  vec3 n = normalize(vNormal);
+  float facing = clamp(dot(n, -uSunDir), 0.05, 1.0);
+  float edgeOn = sqrt(1.0 - facing * facing);
+  vShadowPos = (uLightViewProj * vec4(world.xyz + n * (uShadowOffset.x + uShadowOffset.y * edgeOn), 1.0)).xyz * 0.5 + 0.5;
+  vShadowPos.z -= uShadowOffset.z * min(edgeOn / facing, 4.0);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -121,13 +129,18 @@ uniform vec4 uShadowParams;  // texel size, -, fade start, fade end
 in vec3 vShadowPos;
 float SunShadow(float dist) {
   vec3 p = vShadowPos;
+  // Each read compares the four texels around it and blends them (the map's
+  // linear filter). Four reads half a texel apart make a 3x3 tent: edges
+  // ramp over a texel instead of stepping from one to the next, which on a
+  // coarse map (a software renderer's 1024) reads as a staircase. A soft
+  // shadow spreads the four reads a texel apart.
 #if SHADOW_MODE == 1
-  float lit = texture(uShadowMap, p);
+  float t = uShadowParams.x * 0.5;
 #else
   float t = uShadowParams.x;
+#endif
   float lit = (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
                texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0))) * 0.25;
-#endif
   // Outside the map, past the shadow distance, or on what takes no shadows: lit.
   float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0) *
                  step(0.5, vEmission.a);
@@ -179,7 +192,10 @@ vec3 PointLights(vec3 n) {
 
 void main() {
 #if TEXTURED
-  vec4 albedo = texture(uMainTex, vUv) * vColor;
+  // Half a mip level towards the smaller pictures: a pattern as fine as
+  // its texels (chequers a texel a square) would otherwise be read at less
+  // than a pixel a texel and break into a shimmering moire at a distance.
+  vec4 albedo = texture(uMainTex, vUv, 0.5) * vColor;
 #else
   vec4 albedo = vColor;
 #endif
@@ -355,26 +371,41 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-// Camera motion blur. Pass 0 (into the reduced buffer) smears each pixel
-// along the path the camera's motion gives a point at depth _Distance, and
-// keeps in alpha how far it moved; pass 1 lays that over the sharp frame,
-// where the mask allows and as far as the pixel moved.
+// Camera motion blur. Pass 0 (into the reduced buffer) streaks each pixel
+// back along the path the camera's motion gives a point at depth _Distance,
+// over a 1/60 s shutter (_FrameScale), and keeps in alpha how much the streak
+// should show: nothing in the middle of the view, where the road ahead and
+// the car are, more towards the edges, all of it scaled by _Strength (the
+// camera's speed) and faded in only once the streak is a few pixels long.
+// Pass 1 lays the buffer, widened smoothly, over the sharp frame.
 constexpr const char* kMotionBlurSampleFragment = R"(
 in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform mat4 _CurrentToPreviousViewProjectionMatrix;
 uniform float _Distance;
+uniform float _Strength;
+uniform float _FrameScale;
+uniform float _Aspect;
 out vec4 fragColor;
+// 0 over an oval a little below the middle, rising to 1 at the sides.
+float EdgeWeight(vec2 uv) {
+  vec2 d = (uv - vec2(0.5, 0.42)) * vec2(2.0, 1.5);
+  return smoothstep(0.42, 1.0, length(d));
+}
 void main() {
   vec4 here = vec4(vUv * 2.0 - 1.0, _Distance * 2.0 - 1.0, 1.0);
   vec4 before = _CurrentToPreviousViewProjectionMatrix * here;
   vec2 previous = abs(before.w) > 1e-5 ? before.xy / before.w : here.xy;
-  vec2 velocity = clamp((here.xy - previous) * 0.5, vec2(-0.08), vec2(0.08));
+  float weight = EdgeWeight(vUv) * clamp(_Strength, 0.0, 1.0);
+  vec2 velocity = (here.xy - previous) * (0.5 * _FrameScale * weight);
+  // In screen heights, so a streak's length reads the same across and up.
+  float len = length(velocity * vec2(_Aspect, 1.0));
+  velocity *= min(1.0, 0.07 / max(len, 1e-6));
   vec3 sum = vec3(0.0);
   for (int i = 0; i < 8; ++i) {
-    sum += texture(_MainTex, vUv - velocity * (float(i) / 7.0)).rgb;
+    sum += texture(_MainTex, vUv - velocity * ((float(i) + 0.5) / 8.0)).rgb;
   }
-  fragColor = vec4(sum / 8.0, clamp(length(velocity) * 60.0, 0.0, 1.0));
+  fragColor = vec4(sum / 8.0, weight * smoothstep(0.003, 0.015, len));
 }
 )";
 
@@ -385,8 +416,12 @@ uniform sampler2D _BlurTex;
 uniform sampler2D _MaskTex;
 out vec4 fragColor;
 void main() {
+  // Four bilinear reads half a buffer texel apart: a tent over the reduced
+  // buffer's texels, so it widens into gradients rather than blocks.
+  vec2 t = 0.5 / vec2(textureSize(_BlurTex, 0));
+  vec4 blur = (texture(_BlurTex, vUv + vec2(-t.x, -t.y)) + texture(_BlurTex, vUv + vec2(t.x, -t.y)) +
+               texture(_BlurTex, vUv + vec2(-t.x, t.y)) + texture(_BlurTex, vUv + t)) * 0.25;
   vec4 sharp = texture(_MainTex, vUv);
-  vec4 blur = texture(_BlurTex, vUv);
   float amount = blur.a * texture(_MaskTex, vUv).r;
   fragColor = vec4(mix(sharp.rgb, blur.rgb, amount), sharp.a);
 }

@@ -47,6 +47,22 @@ GlShadowMap::Fitted GlShadowMap::Fit(const View& view, const Vector3& sunDirecti
   return out;
 }
 
+GlShadowMap::Bias GlShadowMap::BiasFor(const Fitted& fitted, int mapSize, bool soft) {
+  const float texel = fitted.texelWorldSize;
+  // The map's depth spans the box: its width (a texel times the map's
+  // size) and the reach behind it towards the sun.
+  const float depthRange = texel * static_cast<float>(std::max(mapSize, 1)) + kCasterReach;
+  // The filter's reads blend the texels up to 1 texel from the receiver's
+  // spot (hard) or 1.5 (soft); the offset keeps the surface's own depth out
+  // of all of them, with half a texel to spare.
+  const float reach = soft ? 2.0f : 1.5f;
+  Bias b;
+  b.normal = texel * 0.5f * reach;
+  b.normalSlope = texel * 1.0f * reach;
+  b.depthSlope = texel * 0.5f * reach / depthRange;
+  return b;
+}
+
 GlShadowMap::~GlShadowMap() { Free(); }
 
 void GlShadowMap::Free() {

@@ -38,6 +38,19 @@ class GlShadowMap {
   // `sunDirection` is the way the light travels; `distance` the shadow distance.
   static Fitted Fit(const View& view, const Vector3& sunDirection, float distance, int mapSize);
 
+  // How far a receiver looks up the map away from its own surface, against
+  // the blotches a surface casts on itself: along its normal, `normal` plus
+  // `normalSlope` x sin of its angle to the sun (world units), and towards
+  // the sun, `depthSlope` x tan of that angle (the map's depth units). Both
+  // grow with the texel and the filter's reach, so every quality level's map
+  // gets its own; a `soft` filter reads further out than a hard one.
+  struct Bias {
+    float normal = 0;
+    float normalSlope = 0;
+    float depthSlope = 0;
+  };
+  static Bias BiasFor(const Fitted& fitted, int mapSize, bool soft);
+
   GlShadowMap() = default;
   ~GlShadowMap();
   GlShadowMap(const GlShadowMap&) = delete;

@@ -19,6 +19,7 @@
 #include "game/content/course/CourseProps.h"
 #include "game/content/course/CourseSurfaceMesh.h"
 #include "game/gameplay/CoinsController.h"
+#include "game/gameplay/HurdleMover.h"
 #include "game/gameplay/MaterialTilesRotator.h"
 #include "game/gameplay/ObjectDestroyer.h"
 #include "game/gameplay/ObjectRotator.h"
@@ -115,6 +116,13 @@ void BuildHurdle(GameObject* go, const CoursePiece& p) {
     rotator->direction = Vector3(0, 1, 0);
     rotator->speed = p.spin;
   }
+  if (p.slide > 0 || p.swing > 0) {
+    auto* mover = go->AddComponent<HurdleMover>();
+    mover->slide = p.slide;
+    mover->swing = p.swing;
+    mover->period = p.period;
+    mover->phase = p.phase;
+  }
 }
 
 void BuildNitro(GameObject* go, const CoursePiece& p) {
@@ -189,6 +197,10 @@ bool DecorationBody(DecorationKind kind, Vector3& size, Vector3& centre) {
     case DecorationKind::Grandstand: size = {18.0f, 7.8f, 7.0f}, centre = {0, 3.9f, -3.2f}; return true;
     case DecorationKind::Chevron: size = {2.6f, 2.2f, 0.3f}, centre = {0, 1.1f, 0}; return true;
     case DecorationKind::Tyres: size = {2.3f, 1.1f, 1.2f}, centre = {0, 0.55f, 0}; return true;
+    case DecorationKind::Snowman: size = {1.4f, 2.4f, 1.4f}, centre = {0, 1.2f, 0}; return true;
+    case DecorationKind::Parasol: size = {0.2f, 2.6f, 0.2f}, centre = {0, 1.3f, 0}; return true;
+    case DecorationKind::Haybale: size = {1.5f, 1.6f, 1.6f}, centre = {0, 0.8f, 0}; return true;
+    case DecorationKind::Tower: size = {8.0f, 16.0f, 8.0f}, centre = {0, 8.0f, 0}; return true;
     case DecorationKind::Bush:
     case DecorationKind::Balloon:
     case DecorationKind::Jet: return false;

@@ -144,6 +144,10 @@ float CourseGeometry::DecorationRadius(const CoursePiece& d) {
     case DecorationKind::Grandstand: r = 9.0f; break;
     case DecorationKind::Chevron: r = 1.2f; break;
     case DecorationKind::Tyres: r = 1.0f; break;
+    case DecorationKind::Snowman: r = 1.0f; break;
+    case DecorationKind::Parasol: r = 2.2f; break;
+    case DecorationKind::Haybale: r = 1.2f; break;
+    case DecorationKind::Tower: r = 6.0f; break;
     case DecorationKind::Balloon:
     case DecorationKind::Jet: r = 0; break;
   }
@@ -172,10 +176,11 @@ bool CourseGeometry::InZone(const CoursePiece& zone, const Vector3& point, float
 
 Vector3 CourseGeometry::HurdleFootprint(const CoursePiece& hurdle) {
   const Vector3 size = HurdleSize(hurdle.hurdleKind);
-  if (hurdle.spin == 0) return size;
-  // A spinner sweeps the disc its corners draw: the square round it.
+  if (hurdle.spin == 0 && hurdle.swing == 0) return {size.x + hurdle.slide, size.y, size.z};
+  // A spinner (or a swinger) sweeps at most the disc its corners draw: the
+  // square round it, along the whole of its slide.
   const float reach = std::sqrt(size.x * size.x + size.z * size.z);
-  return {reach, size.y, reach};
+  return {reach + hurdle.slide, size.y, reach};
 }
 
 bool CourseGeometry::InHurdle(const CoursePiece& hurdle, const Vector3& point, float margin) {

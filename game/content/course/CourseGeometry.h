@@ -49,8 +49,9 @@ class CourseGeometry {
   // ---- solid things --------------------------------------------------
   // A hurdle's box, standing on its position.
   static engine::Vector3 HurdleSize(HurdleKind kind);
-  // The ground a hurdle may cover: its size, or for a spinner the square
-  // round the disc it sweeps.
+  // The ground a hurdle may cover, in its own space: its size, or for a
+  // spinner or swinger the square round the disc it sweeps; stretched along
+  // its x by its slide.
   static engine::Vector3 HurdleFootprint(const CoursePiece& hurdle);
   // What a standing decoration takes up around its position (0: it flies).
   static float DecorationRadius(const CoursePiece& decoration);

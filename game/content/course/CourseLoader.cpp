@@ -108,6 +108,27 @@ void ReadRoad(CatalogueEntry& entry, CoursePiece& p) {
   if (p.shape == RoadShape::Bank) entry.Float("bank", p.bank, Above(0, 40));
 }
 
+// A hurdle that slides or swings does so once a period; a period alone, or
+// a swing on top of a spin, is a mistake in the file.
+void ReadMover(CatalogueEntry& entry, CoursePiece& p) {
+  CourseFields::OptionalFloat(entry, "slide", p.slide, Between(0, 20));
+  CourseFields::OptionalFloat(entry, "swing", p.swing, Between(0, 90));
+  CourseFields::OptionalFloat(entry, "phase", p.phase, Between(0, 1));
+  const bool moves = p.slide > 0 || p.swing > 0;
+  if (!entry.ok()) return;
+  if (moves && !entry.Find("period")) {
+    entry.Fail("period is missing: a hurdle that slides or swings needs the seconds of its cycle");
+    return;
+  }
+  if (!moves && (entry.Find("period") || entry.Find("phase"))) {
+    entry.Fail(std::string(entry.Find("period") ? "period" : "phase") +
+               " is given but the hurdle neither slides nor swings");
+    return;
+  }
+  if (moves) entry.Float("period", p.period, Between(0.5, 30));
+  if (entry.ok() && p.swing > 0 && p.spin != 0) entry.Fail("spin and swing both turn the hurdle: give one of them");
+}
+
 void ReadPiece(CatalogueEntry& entry, CoursePiece& p) {
   entry.Enum("type", p.type,
              {{"road", CoursePieceType::Road}, {"ramp", CoursePieceType::Ramp}, {"landing", CoursePieceType::Landing},
@@ -138,10 +159,11 @@ void ReadPiece(CatalogueEntry& entry, CoursePiece& p) {
       CourseFields::Size(entry, "size", p.size, 2 * kReach);
       break;
     case CoursePieceType::Hurdle:
-      entry.Fields({"type", "position", "rotation", "kind", "spin"})
+      entry.Fields({"type", "position", "rotation", "kind", "spin", "slide", "swing", "period", "phase"})
           .Enum("kind", p.hurdleKind,
                 {{"barrier", HurdleKind::Barrier}, {"cone", HurdleKind::Cone}, {"crate", HurdleKind::Crate}});
       CourseFields::OptionalFloat(entry, "spin", p.spin, Between(-20, 20));
+      ReadMover(entry, p);
       break;
     case CoursePieceType::Nitro:
       entry.Fields({"type", "position", "rotation"});
@@ -164,7 +186,9 @@ void ReadPiece(CatalogueEntry& entry, CoursePiece& p) {
                  {"windmill", DecorationKind::Windmill}, {"billboard", DecorationKind::Billboard},
                  {"flag", DecorationKind::Flag}, {"lamp", DecorationKind::Lamp},
                  {"grandstand", DecorationKind::Grandstand}, {"balloon", DecorationKind::Balloon},
-                 {"jet", DecorationKind::Jet}, {"chevron", DecorationKind::Chevron}, {"tyres", DecorationKind::Tyres}});
+                 {"jet", DecorationKind::Jet}, {"chevron", DecorationKind::Chevron}, {"tyres", DecorationKind::Tyres},
+                 {"snowman", DecorationKind::Snowman}, {"parasol", DecorationKind::Parasol},
+                 {"haybale", DecorationKind::Haybale}, {"tower", DecorationKind::Tower}});
       CourseFields::OptionalFloat(entry, "scale", p.scale, Above(0, 20));
       break;
   }

@@ -78,6 +78,10 @@ std::string_view CoursePiece::Name(DecorationKind kind) {
     case DecorationKind::Jet: return "jet";
     case DecorationKind::Chevron: return "chevron";
     case DecorationKind::Tyres: return "tyres";
+    case DecorationKind::Snowman: return "snowman";
+    case DecorationKind::Parasol: return "parasol";
+    case DecorationKind::Haybale: return "haybale";
+    case DecorationKind::Tower: return "tower";
   }
   return "?";
 }

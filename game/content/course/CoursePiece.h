@@ -15,7 +15,8 @@ enum class RoadSurface { Asphalt, Dirt, Concrete };
 enum class FailKind { Water, Catch };
 enum class HurdleKind { Barrier, Cone, Crate };
 enum class DecorationKind {
-  Tree, Pine, Palm, Cactus, Rock, Bush, Windmill, Billboard, Flag, Lamp, Grandstand, Balloon, Jet, Chevron, Tyres
+  Tree, Pine, Palm, Cactus, Rock, Bush, Windmill, Billboard, Flag, Lamp, Grandstand, Balloon, Jet, Chevron, Tyres,
+  Snowman, Parasol, Haybale, Tower
 };
 
 struct CoursePiece {
@@ -45,6 +46,10 @@ struct CoursePiece {
   float arc = 0;      // coins: height of the arch over the line
   float scale = 1;    // decoration
   float spin = 0;     // hurdle: degrees a frame it turns about its own up (0: it stands still)
+  float slide = 0;    // hurdle: metres it slides to and fro along its own x, end to end
+  float swing = 0;    // hurdle: degrees it swings to and fro either side of its heading
+  float period = 0;   // hurdle that slides or swings: seconds of game time a cycle
+  float phase = 0;    // hurdle that slides or swings: fraction of a cycle at the start
 
   engine::Quaternion Rotation() const { return engine::EulerDegrees(rotation); }
   // Course space from the piece's own.

@@ -236,6 +236,55 @@ void Tyres(MeshBuilder& b, int v) {
   }
 }
 
+// Snow's own: three balls, a carrot, a hat and a scarf in a bright colour.
+void Snowman(MeshBuilder& b, int v) {
+  Sphere(b, kWhite, 0.7f, TranslationMatrix({0, 0.6f, 0}), 9, 6);
+  Sphere(b, kWhite, 0.5f, TranslationMatrix({0, 1.45f, 0}), 9, 6);
+  Sphere(b, kWhite, 0.36f, TranslationMatrix({0, 2.05f, 0}), 8, 5);
+  Frustum(b, Color(0.95f, 0.45f, 0.08f, 1), 0.07f, 0, 0.4f, 6, TurnedMatrix({0, 2.05f, 0.3f}, 90, {1, 0, 0}));
+  Cylinder(b, kDark, 0.26f, 0.4f, TranslationMatrix({0, 2.5f, 0}), 8);
+  Cylinder(b, kDark, 0.4f, 0.05f, TranslationMatrix({0, 2.32f, 0}), 8);
+  Cylinder(b, kBright[v], 0.4f, 0.14f, TranslationMatrix({0, 1.78f, 0}), 8);
+}
+
+// The coast's own: a beach parasol over a towel.
+void Parasol(MeshBuilder& b, int v) {
+  Cylinder(b, kWhite, 0.06f, 2.6f, TranslationMatrix({0, 1.3f, 0}), 6);
+  Frustum(b, kBright[v], 2.2f, 0.1f, 0.7f, 10, TranslationMatrix({0, 2.2f, 0}));
+  Frustum(b, kWhite, 0.9f, 0.1f, 0.3f, 10, TranslationMatrix({0, 2.6f, 0}));
+  Box(b, kBright[(v + 1) % 3], {1.0f, 0.03f, 1.9f}, TranslationMatrix({0.9f, 0.02f, 0.4f}));
+}
+
+// Farmland's own: a round bale lying on its side, two stacked in one colouring.
+void Haybale(MeshBuilder& b, int v) {
+  const Color hay(0.86f, 0.72f - 0.04f * v, 0.36f, 1);
+  Cylinder(b, hay, 0.8f, 1.4f, TurnedMatrix({0, 0.8f, 0}, 90, {0, 0, 1}), 12);
+  if (v == 2) Cylinder(b, hay * 0.92f + Color(0, 0, 0, 0.08f), 0.7f, 1.3f, TurnedMatrix({0.1f, 2.2f, 0}, 90, {0, 0, 1}), 12);
+}
+
+// The night city's own: a block of offices; its lit windows are a part.
+void Tower(MeshBuilder& b, int v) {
+  const float height = 16.0f + 6.0f * v;
+  Box(b, Color(0.20f + 0.03f * v, 0.22f, 0.28f, 1), {8.0f, height, 8.0f}, TranslationMatrix({0, height * 0.5f, 0}));
+  Box(b, kSteel * 0.6f + Color(0, 0, 0, 0.4f), {8.4f, 0.5f, 8.4f}, TranslationMatrix({0, height + 0.25f, 0}));
+}
+
+void TowerWindows(MeshBuilder& b) {
+  const Color light(1.0f, 0.86f, 0.52f, 1);
+  uint32_t h = 2654435761u;
+  for (int face = 0; face < 4; ++face) {
+    const Matrix4 turn = TurnedMatrix({0, 0, 0}, 90.0f * face, {0, 1, 0});
+    for (int row = 0; row < 5; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        h = h * 1664525u + 1013904223u;
+        if ((h >> 29) < 2) continue;  // a few offices are dark
+        Box(b, light, {1.3f, 1.2f, 0.05f},
+            turn * TranslationMatrix({-2.5f + 2.5f * col, 2.5f + 2.8f * row, 4.03f}));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> CourseProps::Hurdle(HurdleKind kind) {
@@ -381,6 +430,10 @@ std::shared_ptr<engine::Mesh> CourseProps::Decoration(DecorationKind kind, int v
       case DecorationKind::Jet: Jet(b, variant); break;
       case DecorationKind::Chevron: Chevron(b, variant); break;
       case DecorationKind::Tyres: Tyres(b, variant); break;
+      case DecorationKind::Snowman: Snowman(b, variant); break;
+      case DecorationKind::Parasol: Parasol(b, variant); break;
+      case DecorationKind::Haybale: Haybale(b, variant); break;
+      case DecorationKind::Tower: Tower(b, variant); break;
     }
   });
 }
@@ -390,6 +443,7 @@ std::shared_ptr<engine::Mesh> CourseProps::DecorationPart(DecorationKind kind) {
     case DecorationKind::Windmill: return Cached("Windmill blades", [](MeshBuilder& b) { WindmillBlades(b); });
     case DecorationKind::Billboard:
       return Cached("Billboard poster", [](MeshBuilder& b) { b.AddBox({8.8f, 3.8f, 0.05f}); });
+    case DecorationKind::Tower: return Cached("Tower windows", [](MeshBuilder& b) { TowerWindows(b); });
     case DecorationKind::Lamp:
       return Cached("Lamp light", [](MeshBuilder& b) {
         Box(b, Color(1.0f, 0.93f, 0.65f, 1), {0.5f, 0.18f, 0.8f}, Matrix4(1.0f));

@@ -31,7 +31,7 @@ class CourseProps {
   // A decoration's still parts, in one of a few colourings.
   static std::shared_ptr<engine::Mesh> Decoration(DecorationKind kind, int variant);
   // The moving or glowing part some decorations have: the windmill's blades,
-  // the billboard's poster, the lamp's light. Null for the others.
+  // the billboard's poster, the lamp's light, the tower's windows. Null for the others.
   static std::shared_ptr<engine::Mesh> DecorationPart(DecorationKind kind);
   // Where that part sits on the decoration.
   static engine::Vector3 DecorationPartOffset(DecorationKind kind);

@@ -23,6 +23,7 @@ constexpr float kMaxStep = 0.12f;        // a kerb the wheels roll over, m
 constexpr float kBoosterStart = 4.5f;    // of incline under the whole car before the launch
 constexpr float kLandingMargin = 3.0f;   // the rear wheels land on road too
 constexpr float kRunOut = 30.0f;         // of road straight ahead after a landing
+constexpr float kApproach = 25.0f;       // of line before a ramp's foot whose advice counts for its jump
 constexpr size_t kMaxProblems = 12;
 
 std::string Num(float v) {
@@ -121,7 +122,7 @@ class Checker {
   Checker(const CourseData& course, float boostSpeed) : course_(course), survey_(course), boostSpeed_(boostSpeed) {}
 
   std::vector<std::string> Run() {
-    std::vector<CourseValidator::Flight> nominal = FlightsAt(1.0f);
+    std::vector<CourseValidator::Flight> nominal = FlightsAt(Pace::Meant);
     for (const CourseValidator::Flight& f : nominal) {
       if (!f.problem.empty()) continue;
       Corridor c;
@@ -132,12 +133,11 @@ class Checker {
       c.path = f.path;
       corridors_.push_back(std::move(c));
     }
-    for (float factor : {CourseValidator::kSlowest, 1.0f, CourseValidator::kFastest}) {
-      for (const CourseValidator::Flight& f : factor == 1.0f ? nominal : FlightsAt(factor)) {
-        if (!f.problem.empty()) Report(survey_.Name(f.booster) + ": " + f.problem);
+    for (Pace pace : {Pace::Slowest, Pace::Meant, Pace::Fastest}) {
+      for (const CourseValidator::Flight& f : pace == Pace::Meant ? nominal : FlightsAt(pace)) {
+        if (!f.problem.empty()) Report(survey_.Name(f.booster >= 0 ? f.booster : f.ramp) + ": " + f.problem);
       }
     }
-    CheckRamps();
     CheckStart();
     CheckLine();
     ReportNear();
@@ -159,10 +159,24 @@ class Checker {
     return problems_;
   }
 
-  std::vector<CourseValidator::Flight> FlightsAt(float factor) const {
+  // How fast each stunt is flown: the slowest its launch allows, as meant,
+  // the fastest.
+  enum class Pace { Slowest, Meant, Fastest };
+
+  // Every stunt, in the order of the pieces that launch it: the booster's,
+  // or an unboosted ramp's that ends in a drop.
+  std::vector<CourseValidator::Flight> FlightsAt(Pace pace) const {
     std::vector<CourseValidator::Flight> out;
+    auto factor = [pace](float slowest, float fastest) {
+      return pace == Pace::Slowest ? slowest : pace == Pace::Fastest ? fastest : 1.0f;
+    };
     for (int i = 0; i < survey_.count(); ++i) {
-      if (survey_.piece(i).type == CoursePieceType::Booster) out.push_back(Fly(i, factor));
+      const CoursePieceType type = survey_.piece(i).type;
+      if (type == CoursePieceType::Booster) {
+        out.push_back(Fly(i, factor(CourseValidator::kSlowest, CourseValidator::kFastest)));
+      } else if (type == CoursePieceType::Ramp && EndsInDrop(i) && !Boosted(i)) {
+        out.push_back(FlyOwnSpeed(i, factor(CourseValidator::kOwnSlowest, CourseValidator::kOwnFastest)));
+      }
     }
     return out;
   }
@@ -212,16 +226,78 @@ class Checker {
       f.problem = "reaches " + Num(end - ramp.length) + " m past the lip of " + survey_.Ref(f.ramp);
       return f;
     }
+    FlyFrom(f, ramp, boostSpeed_ * factor, begin, "");
+    return f;
+  }
+
+  // A ramp that ends in a drop and carries no booster is jumped at the car's
+  // own speed: what the line advises on its way up, a little slower (a
+  // driver who lifted off) or a good deal faster (NITRO pressed before it).
+  CourseValidator::Flight FlyOwnSpeed(int ramp, float factor) const {
+    CourseValidator::Flight f;
+    f.ramp = ramp;
+    const float advised = AdvisedSpeed(ramp);
+    if (advised <= 0) {
+      f.problem = "ends in a drop at " + At(DropPoint(survey_.piece(ramp))) +
+                  " and carries no booster, and no waypoint leads up it to say how fast it is jumped";
+      return f;
+    }
+    const float kmh = advised * factor;
+    FlyFrom(f, survey_.piece(ramp), kmh / 3.6f, 0,
+            "carries no booster, and taken at " + Num(kmh) + " km/h (" + Num(factor * 100) + " % of the " +
+                Num(advised) + " the line advises) ");
+    return f;
+  }
+
+  // The slowest speed (km/h) advised at a waypoint on the ramp or on the
+  // road just before its foot; 0 when the line does not lead up it.
+  float AdvisedSpeed(int ramp) const {
+    const CoursePiece& r = survey_.piece(ramp);
+    float slowest = 0;
+    for (const CourseData::Waypoint& w : course_.waypoints) {
+      const Vector3 local = r.ToLocal(Vector3(w.position.x, r.position.y, w.position.z));
+      if (local.z < -kApproach || local.z > r.length || std::fabs(local.x) > r.width * 0.5f) continue;
+      slowest = slowest > 0 ? std::min(slowest, w.speed) : w.speed;
+    }
+    return slowest;
+  }
+
+  static Vector3 DropPoint(const CoursePiece& ramp) { return ramp.ToCourse({0, 0, ramp.length + 1.0f}); }
+
+  bool EndsInDrop(int i) const {
+    const CoursePiece& ramp = survey_.piece(i);
+    const Vector3 past = DropPoint(ramp);
+    float h = 0;
+    return !survey_.Top(past.x, past.z, h, i) || h < CourseGeometry::RampLip(ramp).y - 0.5f;
+  }
+
+  bool Boosted(int ramp) const {
+    for (int b = 0; b < survey_.count(); ++b) {
+      if (survey_.piece(b).type != CoursePieceType::Booster) continue;
+      float bh = 0;
+      const Vector3 at = survey_.piece(b).position;
+      if (survey_.Top(at.x, at.z, bh) == ramp) return true;
+    }
+    return false;
+  }
+
+  // Flies `f` from the lip of `ramp`, launched `from` metres up it at `v`
+  // m/s, which the climb from there to the lip slows.
+  void FlyFrom(CourseValidator::Flight& f, const CoursePiece& ramp, float v, float from, const std::string& how) const {
     const float climb = CourseGeometry::InclineDegrees(ramp) * kRadians;
-    const float rest = (ramp.length - begin) / std::cos(climb);
-    const float v = boostSpeed_ * factor;
+    const float rest = (ramp.length - from) / std::cos(climb);
     f.speed = std::sqrt(std::max(v * v - 2 * kGravity * std::sin(climb) * rest, 1.0f));
     f.lip = CourseGeometry::RampLip(ramp);
     const Vector3 heading = Level(ramp.Rotation() * Vector3(0, 0, 1));
-    Vector3 vel = heading * (f.speed * std::cos(climb)) + Vector3(0, f.speed * std::sin(climb), 0);
-    Vector3 p = f.lip;
+    const Vector3 vel = heading * (f.speed * std::cos(climb)) + Vector3(0, f.speed * std::sin(climb), 0);
+    f.problem.clear();
+    Fall(f, f.lip, vel, heading, " at " + Num(f.speed) + " m/s");
+    if (!f.problem.empty()) f.problem = how + f.problem;
+  }
+
+  void Fall(CourseValidator::Flight& f, Vector3 p, Vector3 vel, const Vector3& heading,
+            const std::string& speedText) const {
     const float dt = 0.005f;
-    std::string speedText = " at " + Num(f.speed) + " m/s";
     for (int step = 1; step <= 2400; ++step) {
       p += vel * dt;
       vel.y -= kGravity * dt;
@@ -230,12 +306,12 @@ class Checker {
       if (auto hit = survey_.First(CoursePieceType::Hurdle, p,
                                    [&](const CoursePiece& z) { return CourseGeometry::InHurdle(z, p, 0.4f); })) {
         f.problem = "its stunt" + speedText + " hits " + survey_.Ref(*hit) + " at " + At(p);
-        return f;
+        return;
       }
       for (CoursePieceType zone : {CoursePieceType::Fail, CoursePieceType::FreeTrigger}) {
         if (auto hit = survey_.First(zone, p, [&](const CoursePiece& z) { return CourseGeometry::InZone(z, p); })) {
           f.problem = "its stunt" + speedText + " comes down in " + survey_.Ref(*hit) + " at " + At(p);
-          return f;
+          return;
         }
       }
       float ground = 0;
@@ -246,14 +322,13 @@ class Checker {
       f.path.push_back(p);
       if (!top) {
         f.problem = "its stunt" + speedText + " lands off the road at " + At(p);
-        return f;
+        return;
       }
       f.landedOn = *top;
       Land(f, heading, vel, speedText);
-      return f;
+      return;
     }
     f.problem = "its stunt" + speedText + " never comes down";
-    return f;
   }
 
   void Land(CourseValidator::Flight& f, const Vector3& heading, const Vector3& vel, const std::string& speedText) const {
@@ -286,26 +361,6 @@ class Checker {
         return;
       }
       last = h;
-    }
-  }
-
-  // A ramp that ends in a drop sends whoever takes it slowly into the gap.
-  void CheckRamps() {
-    for (int i = 0; i < survey_.count(); ++i) {
-      const CoursePiece& ramp = survey_.piece(i);
-      if (ramp.type != CoursePieceType::Ramp) continue;
-      const Vector3 past = ramp.ToCourse({0, 0, ramp.length + 1.0f});
-      float h = 0;
-      const bool drop = !survey_.Top(past.x, past.z, h, i) || h < CourseGeometry::RampLip(ramp).y - 0.5f;
-      if (!drop) continue;
-      bool boosted = false;
-      for (int b = 0; b < survey_.count() && !boosted; ++b) {
-        if (survey_.piece(b).type != CoursePieceType::Booster) continue;
-        float bh = 0;
-        const Vector3 at = survey_.piece(b).position;
-        boosted = survey_.Top(at.x, at.z, bh) == i;
-      }
-      if (!boosted) Report(survey_.Name(i) + ": ends in a drop at " + At(past) + " but carries no booster");
     }
   }
 
@@ -538,9 +593,8 @@ std::vector<std::string> CourseValidator::CheckPlacement(const CourseData& cours
   return Checker(course, 0).Placement();
 }
 
-std::vector<CourseValidator::Flight> CourseValidator::Flights(const CourseData& course, float boostSpeed,
-                                                              float factor) {
-  return Checker(course, boostSpeed).FlightsAt(factor);
+std::vector<CourseValidator::Flight> CourseValidator::Flights(const CourseData& course, float boostSpeed) {
+  return Checker(course, boostSpeed).FlightsAt(Checker::Pace::Meant);
 }
 
 }  // namespace game

@@ -130,7 +130,7 @@ TEST_F(AudioMixerTest, MixIsClampedToFullScale) {
 TEST_F(AudioMixerTest, TheLimiterBendsLoudMixesBelowMinusOneDecibelAndLeavesQuietOnesAlone) {
   mixer.limiter(true);
   AudioSource* s = Source();
-  s->clip(Constant(0.5f, 96000));
+  s->clip(Constant(0.5f, 5 * 48000));
   s->Play();
   const std::vector<float> quiet = Pull(4800);
   EXPECT_FLOAT_EQ(quiet.back(), 0.5f);
@@ -143,6 +143,8 @@ TEST_F(AudioMixerTest, TheLimiterBendsLoudMixesBelowMinusOneDecibelAndLeavesQuie
   // Back to the one clip: it recovers to its own level, gliding back.
   const std::vector<float> after = Pull(48000);
   EXPECT_NEAR(after.back(), 0.5f, 1e-3f);
+  // And the glide ends at unity, not a rounding step short of it.
+  EXPECT_EQ(Pull(3 * 48000).back(), 0.5f);
   mixer.ResetPeak();
   EXPECT_EQ(mixer.peakBeforeLimiter(), 0.0f);
 }
@@ -566,6 +568,39 @@ TEST_F(AudioMixerTest, HeadlessAudioFollowsRealTimeNotTimeScale) {
   Time::timeScale(0.0f);  // a failed run freezes the world; its sounds carry on
   Frames(6);
   EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioMixerTest, WithoutHeadlessSamplesEverySoundStartsEndsAndPausesAtTheSameFrames) {
+  // Each frame: which of the sources sound, and where the looping one is.
+  const auto trace = [this](bool samples) {
+    mixer.makesHeadlessSamples(samples);
+    AudioSource* shot = Source("Shot");
+    shot->pitch(1.37f);  // ends partway through a frame
+    shot->PlayOneShot(Constant(0.5f, 5000));
+    AudioSource* loop = Source("Loop");
+    loop->clip(Ramp(3000));
+    loop->loop(true);
+    loop->pitch(0.8f);
+    loop->Play();
+    std::vector<double> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+      if (frame == 8) AudioListener::pause(true);
+      if (frame == 14) AudioListener::pause(false);
+      if (frame == 20) loop->volume(0.3f);
+      if (frame == 30) loop->Stop();
+      Frames(1);
+      seen.push_back(shot->isPlaying());
+      seen.push_back(loop->isPlaying());
+      seen.push_back(loop->time());
+    }
+    EXPECT_EQ(mixer.activeVoices(), 0);
+    return seen;
+  };
+  const std::vector<double> mixed = trace(true);
+  mixer.DiscardOutput();
+  const std::vector<double> moved = trace(false);
+  EXPECT_EQ(moved, mixed);
+  EXPECT_EQ(mixer.bufferedFrames(), 0);
 }
 
 TEST_F(AudioMixerTest, OutputRingKeepsTheLatestFrames) {

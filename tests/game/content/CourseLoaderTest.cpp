@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"no_coins", "pieces entry 1 \"coins\": count must be >= 1, got 0"},
         BrokenCase{"fog_backwards", "theme fog: end must be beyond start"},
         BrokenCase{"steep_slope", "pieces entry 0 \"road\": rise 150 over length 200 is steeper than a car climbs"},
-        BrokenCase{"fast_spinner", "pieces entry 4 \"hurdle\": spin must be"}),
+        BrokenCase{"fast_spinner", "pieces entry 4 \"hurdle\": spin must be"},
+        BrokenCase{"slide_without_period", "pieces entry 4 \"hurdle\": period is missing: a hurdle that slides"},
+        BrokenCase{"period_alone", "pieces entry 4 \"hurdle\": period is given but the hurdle neither slides nor swings"},
+        BrokenCase{"spin_and_swing", "pieces entry 4 \"hurdle\": spin and swing both turn the hurdle"}),
     [](const auto& info) { return std::string(info.param.file); });
 
 // JSON text cannot hold NaN, but a document made in code can.

@@ -40,6 +40,15 @@ int Count(const CourseData& c, CoursePieceType type) {
   return static_cast<int>(std::count_if(c.pieces.begin(), c.pieces.end(), [&](const CoursePiece& p) { return p.type == type; }));
 }
 
+// The ramps jumped at the car's own speed (no booster on them, a drop after).
+std::set<int> OwnSpeedRamps(const CourseData& c, float boostSpeed) {
+  std::set<int> out;
+  for (const auto& f : CourseValidator::Flights(c, boostSpeed)) {
+    if (f.booster < 0) out.insert(f.ramp);
+  }
+  return out;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
@@ -63,6 +72,10 @@ TEST(CourseValidatorTest, EveryShippedCourseLoadsAndIsDrivableAtItsBoosterSpeed)
       if (level->type != LevelType::EASY || ladder->IndexOf(level.get()) >= 5) {
         EXPECT_GE(Count(course, CoursePieceType::Booster), 1);
         EXPECT_GE(Count(course, CoursePieceType::Nitro), 1);
+      }
+      // From Easy 5 on, and on every Hard course, some jump asks for the car's own speed.
+      if (level->type == LevelType::HARD || (level->type == LevelType::EASY && ladder->IndexOf(level.get()) >= 4)) {
+        EXPECT_FALSE(OwnSpeedRamps(course, level->boostSpeed).empty());
       }
       if (level->type == LevelType::FREE) {
         EXPECT_GE(Count(course, CoursePieceType::FreeTrigger), 2);
@@ -89,13 +102,16 @@ TEST(CourseValidatorTest, NoTwoCoursesAreAlikeAndTheFirstFiveEachBringAnIdea) {
       ASSERT_TRUE(CourseLoader::Load(kAssets / "courses", level->levelTemplate, course, error)) << error;
       std::vector<std::string> kinds;
       std::set<std::string> ideas;
-      for (const CoursePiece& p : course.pieces) {
+      const std::set<int> ownSpeed = OwnSpeedRamps(course, level->boostSpeed);
+      for (size_t i = 0; i < course.pieces.size(); ++i) {
+        const CoursePiece& p = course.pieces[i];
         if (p.type == CoursePieceType::Decoration) continue;
         std::string kind(CoursePiece::Name(p.type));
         if (p.type == CoursePieceType::Road) {
           kind += std::string(" ") + std::string(CoursePiece::Name(p.shape));
           if (p.width < 9) kind = "narrow road";
         }
+        if (ownSpeed.count(static_cast<int>(i))) kind = "ramp without booster";
         kinds.push_back(kind);
         ideas.insert(kind);
       }
@@ -156,8 +172,27 @@ TEST(CourseValidatorTest, DifficultyRisesAlongEachLadder) {
 }
 
 TEST(CourseValidatorTest, TheFixturesAreDrivable) {
-  EXPECT_TRUE(CourseValidator::Check(Fixture("tiny"), 28).empty()) << Joined(CourseValidator::Check(Fixture("tiny"), 28));
-  EXPECT_TRUE(CourseValidator::Check(Fixture("stunt"), 28).empty()) << Joined(CourseValidator::Check(Fixture("stunt"), 28));
+  for (const char* name : {"tiny", "stunt", "kicker"}) {
+    const auto problems = CourseValidator::Check(Fixture(name), 28);
+    EXPECT_TRUE(problems.empty()) << name << ":\n" << Joined(problems);
+  }
+}
+
+// Without a booster the jump is the car's own: flown from the line's advice
+// up the ramp, whatever the level's booster speed.
+TEST(CourseValidatorTest, ARampWithoutBoosterIsJumpedAtTheSpeedTheLineAdvises) {
+  const CourseData course = Fixture("kicker");
+  for (float boostSpeed : {10.0f, 28.0f, 60.0f}) {
+    const auto flights = CourseValidator::Flights(course, boostSpeed);
+    ASSERT_EQ(flights.size(), 1u);
+    const CourseValidator::Flight& f = flights[0];
+    EXPECT_EQ(f.booster, -1);
+    EXPECT_EQ(f.ramp, 1);
+    EXPECT_TRUE(f.problem.empty()) << f.problem;
+    EXPECT_LT(f.speed, 110 / 3.6f);  // it slowed on the way up
+    EXPECT_GT(f.speed, 100 / 3.6f);
+    EXPECT_GT(f.touchdown.z, 73 + 3);
+  }
 }
 
 TEST(CourseValidatorTest, TheStuntFliesFromTheLipOntoTheLanding) {
@@ -176,25 +211,37 @@ TEST(CourseValidatorTest, TheStuntFliesFromTheLipOntoTheLanding) {
   EXPECT_LE(f.normalSpeed, CourseValidator::kMaxLandingSpeed);
 }
 
-// A spinning barrier is judged by the whole disc it sweeps: beside the line
-// it is clear standing along the road, and too close once it turns.
-TEST(CourseValidatorTest, ASpinnerKeepsItsWholeSweepOffTheLine) {
-  for (float spin : {0.0f, 3.0f}) {
-    SCOPED_TRACE(spin);
+// A moving hurdle is judged by all the ground it sweeps: beside the line it
+// is clear standing still, and too close once it spins, swings or slides.
+TEST(CourseValidatorTest, AMovingHurdleKeepsItsWholeSweepOffTheLine) {
+  struct Case {
+    const char* name;
+    HurdleKind kind;
+    float x, yaw, spin, swing, slide;
+    const char* message;  // empty: clear of the line
+  };
+  for (const Case& c : {Case{"barrier", HurdleKind::Barrier, 2.5f, 90, 0, 0, 0, ""},
+                        Case{"spinner", HurdleKind::Barrier, 2.5f, 90, 3, 0, 0, "passes 1.0 m from"},
+                        Case{"swinger", HurdleKind::Barrier, 2.5f, 90, 0, 40, 0, "passes 1.0 m from"},
+                        Case{"crate", HurdleKind::Crate, 3.5f, 0, 0, 0, 0, ""},
+                        Case{"slider", HurdleKind::Crate, 3.5f, 0, 0, 0, 3, "passes 1.3 m from"}}) {
+    SCOPED_TRACE(c.name);
     CourseData course = Fixture("tiny");
-    CoursePiece barrier;
-    barrier.type = CoursePieceType::Hurdle;
-    barrier.hurdleKind = HurdleKind::Barrier;
-    barrier.position = {2.5f, 0.05f, 75};
-    barrier.rotation = {0, 90, 0};
-    barrier.spin = spin;
-    course.pieces.push_back(barrier);
+    CoursePiece hurdle;
+    hurdle.type = CoursePieceType::Hurdle;
+    hurdle.hurdleKind = c.kind;
+    hurdle.position = {c.x, 0.05f, 75};
+    hurdle.rotation = {0, c.yaw, 0};
+    hurdle.spin = c.spin, hurdle.swing = c.swing, hurdle.slide = c.slide;
+    hurdle.period = c.swing > 0 || c.slide > 0 ? 2.0f : 0.0f;
+    course.pieces.push_back(hurdle);
     const auto problems = CourseValidator::Check(course, 28);
-    if (spin == 0) {
+    if (*c.message == 0) {
       EXPECT_TRUE(problems.empty()) << Joined(problems);
     } else {
       ASSERT_EQ(problems.size(), 1u) << Joined(problems);
-      EXPECT_NE(problems[0].find("the line passes 1.0 m from pieces entry 4 \"hurdle\""), std::string::npos)
+      EXPECT_NE(problems[0].find(std::string("the line ") + c.message + " pieces entry 4 \"hurdle\""),
+                std::string::npos)
           << problems[0];
     }
   }
@@ -251,6 +298,14 @@ INSTANTIATE_TEST_SUITE_P(
                     for (float x : {-4.5f, -1.5f, 1.5f, 4.5f}) c.pieces.push_back(Hurdle(HurdleKind::Barrier, x, 100));
                   },
                   "pieces entry 4 \"hurdle\": with the hurdles beside it leaves no lane 4.5 m wide across pieces entry 0 \"road\""},
+        FaultCase{"SlideClosesTheRoad", "tiny", 28,
+                  [](CourseData& c) {
+                    CoursePiece crate = Hurdle(HurdleKind::Crate, 3, 100);
+                    crate.slide = 6, crate.period = 3;
+                    c.pieces.push_back(crate);
+                    c.pieces.push_back(Hurdle(HurdleKind::Crate, -4.5f, 100));
+                  },
+                  "pieces entry 4 \"hurdle\": with the hurdles beside it leaves no lane 4.5 m wide"},
         FaultCase{"HurdleOnTheLine", "tiny", 28,
                   [](CourseData& c) { c.pieces.push_back(Hurdle(HurdleKind::Crate, 0.5f, 75)); },
                   "waypoints entry 3: the line passes 0.0 m from pieces entry 4 \"hurdle\" at (0.0, 74.5)"},
@@ -288,8 +343,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "pieces entry 1 \"coins\": coin 0 at (30.0, 30.0) is off the road"},
         FaultCase{"CoinsOutOfReach", "tiny", 28, [](CourseData& c) { c.pieces[1].position.y = 6; },
                   "pieces entry 1 \"coins\": coin 0 is 5.9 m above where a car passes"},
-        FaultCase{"RampWithoutBooster", "stunt", 28, [](CourseData& c) { c.pieces.erase(c.pieces.begin() + 2); },
-                  "pieces entry 1 \"ramp\": ends in a drop at (0.0, 65.0) but carries no booster"},
+        FaultCase{"RampWithoutBoosterTooSlowForItsGap", "stunt", 28,
+                  [](CourseData& c) { c.pieces.erase(c.pieces.begin() + 2); },
+                  "pieces entry 1 \"ramp\": carries no booster, and taken at 80.0 km/h (80.0 % of the 100.0 the line "
+                  "advises) its stunt at 21.2 m/s lands less than 3.0 m past the edge of pieces entry 3 \"landing\""},
+        FaultCase{"LineAdvisesTooLittleForAJump", "kicker", 28,
+                  [](CourseData& c) {
+                    for (auto& w : c.waypoints) w.speed = 70;
+                  },
+                  "pieces entry 1 \"ramp\": carries no booster, and taken at 56.0 km/h"},
+        FaultCase{"LineAdvisesSoMuchTheJumpOvershoots", "kicker", 28,
+                  [](CourseData& c) {
+                    for (auto& w : c.waypoints) w.speed = 300;
+                  },
+                  "carries no booster, and taken at 300.0 km/h (100.0 % of the 300.0 the line advises) its stunt at"},
+        FaultCase{"RampWithoutBoosterOffTheLine", "tiny", 28,
+                  [](CourseData& c) {
+                    CoursePiece ramp;
+                    ramp.type = CoursePieceType::Ramp;
+                    ramp.position = {40, 0, 60}, ramp.length = 10, ramp.height = 1.5f, ramp.width = 8;
+                    c.pieces.push_back(ramp);
+                  },
+                  "pieces entry 4 \"ramp\": ends in a drop at (40.0, 71.0) and carries no booster, and no waypoint "
+                  "leads up it"},
         FaultCase{"TooSlowToClearTheGap", "stunt", 18, [](CourseData&) {},
                   "pieces entry 2 \"booster\": its stunt at"},
         FaultCase{"SoFastItOvershootsTheRoad", "stunt", 28,

@@ -118,3 +118,40 @@ TEST_F(FastMotionBlurTest, WithoutAMaterialTheFrameIsCopiedThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+class FastMotionBlurSpeedTest : public FastMotionBlurTest {};
+
+}  // namespace
+
+TEST_F(FastMotionBlurSpeedTest, TheStrengthRisesWithTheCamerasSpeed) {
+  // Metres a second along the view; a cruise is left alone, a boost blurs fully.
+  const std::pair<float, float> cases[] = {
+      {0, 0}, {10, 0}, {FastMotionBlur::kCalmSpeed, 0}, {(FastMotionBlur::kCalmSpeed + FastMotionBlur::kFullSpeed) / 2, 0.5f},
+      {FastMotionBlur::kFullSpeed, 1}, {90, 1}};
+  for (auto [speed, strength] : cases) {
+    SCOPED_TRACE(speed);
+    blur->enabled(false);
+    blur->enabled(true);
+    for (int i = 0; i < 3; ++i) {
+      camera->transform()->position(camera->transform()->position() + Vector3(0, 0, speed / 60));
+      Frames(1);
+    }
+    EXPECT_NEAR(material->GetFloat(FastMotionBlur::strengthID), strength, 0.02f);
+    // Frames of 1/60 s: the streaks are the frame's own motion.
+    EXPECT_NEAR(material->GetFloat(FastMotionBlur::frameScaleID), 1.0f, 1e-3f);
+  }
+}
+
+TEST_F(FastMotionBlurSpeedTest, SwitchedOnAgainItStartsFromNoMotion) {
+  Frames(2);
+  blur->enabled(false);
+  camera->transform()->position({0, 0, 40});
+  Frames(5);
+  blur->enabled(true);
+  Frames(1);
+  // The last boost's view is forgotten: no smear across the gap, no speed.
+  EXPECT_TRUE(Near(material->GetMatrix(FastMotionBlur::currentToPreviousViewProjectionMatrixID), Matrix4(0.0f)));
+  EXPECT_EQ(material->GetFloat(FastMotionBlur::strengthID), 0.0f);
+}

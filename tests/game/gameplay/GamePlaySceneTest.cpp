@@ -31,6 +31,7 @@
 #include "game/gameplay/FastMotionBlur.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/VehicleController.h"
+#include "game/gameplay/WinCelebration.h"
 #include "game/screens/Screen_GameplayHUD.h"
 
 using namespace engine;
@@ -175,18 +176,40 @@ TEST_F(GamePlaySceneTest, TheBoostAndBrakeButtonsWorkByTouch) {
   EXPECT_FALSE(Camera::main()->GetComponent<FastMotionBlur>()->enabled());
 }
 
-TEST_F(GamePlaySceneTest, TheFireworksGoOnWhileTheWorldStandsStill) {
+TEST_F(GamePlaySceneTest, TheFireworksBurstOnTheirBeatsWhileTheWorldStandsStill) {
   PastTheCountIn();
+  Camera* eye = Camera::main();
+  ASSERT_NE(eye, nullptr);
+  const float fieldOfView = eye->fieldOfView;
   run->LevelCompleted();
   Time::timeScale(0);
-  Frames(30);
   ASSERT_TRUE(run->winingParticles->activeSelf());
-  int live = 0;
-  for (ParticleSystem* fx : run->winingParticles->GetComponentsInChildren<ParticleSystem>()) {
-    EXPECT_TRUE(fx->useUnscaledTime);
-    live += fx->particleCount();
+  std::vector<ParticleSystem*> shells;
+  for (int i = 1; i <= 4; ++i) {
+    Transform* shell = run->winingParticles->transform()->Find("Firework" + std::to_string(i));
+    ASSERT_NE(shell, nullptr) << i;
+    shells.push_back(shell->GetComponent<ParticleSystem>());
+    ASSERT_NE(shells.back(), nullptr);
+    EXPECT_TRUE(shells.back()->useUnscaledTime);
   }
-  EXPECT_GT(live, 0);
+  // Each shell bursts on the beat of its fireworks sound, and not before.
+  for (int frame = 1; frame <= 90; ++frame) {
+    Frames(1);
+    const float t = static_cast<float>(frame) / 60;
+    for (size_t i = 0; i < shells.size(); ++i) {
+      const float beat = WinCelebration::kBursts[i];
+      SCOPED_TRACE("shell " + std::to_string(i + 1) + " at " + std::to_string(t) + " s");
+      if (t < beat - 0.02f) {
+        EXPECT_EQ(shells[i]->particleCount(), 0);
+      } else if (t > beat + 0.04f && t < beat + 0.9f) {
+        EXPECT_GT(shells[i]->particleCount(), 30);
+      }
+    }
+  }
+  // The camera has pushed in on the finish, and goes back once the win screen hides the show.
+  EXPECT_LT(eye->fieldOfView, fieldOfView - 8);
+  run->winingParticles->SetActive(false);
+  EXPECT_FLOAT_EQ(eye->fieldOfView, fieldOfView);
 }
 
 TEST_F(GamePlaySceneTest, AWonRunIsStoredAndPaidOnTheWinScreen) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/ads/AdSimulator.h"
 #include "engine/render/RenderPipeline.h"
@@ -52,8 +53,9 @@ std::vector<std::string> StoreRows(const fs::path& file) {
   return rows;
 }
 
-// One run as the game's --headless --level hard:N --autopilot --seed S makes it.
-Outcome DriveHardRun(int hardLevel, uint32_t seed, const fs::path& dataDir) {
+// One run as the game's --headless --level hard:N --autopilot --seed S makes
+// it; with `samples` its sounds are mixed into samples as a test's world does.
+Outcome DriveHardRun(int hardLevel, uint32_t seed, const fs::path& dataDir, bool samples) {
   Outcome out;
   auto store = PrefsStore::Open(dataDir);
   PlayerPrefs::Use(store.get());
@@ -61,6 +63,7 @@ Outcome DriveHardRun(int hardLevel, uint32_t seed, const fs::path& dataDir) {
     World world;
     world.random().Seed(seed);
     world.Subsystem<RenderPipeline>().drawsCameras(false);
+    world.Subsystem<AudioMixer>().makesHeadlessSamples(samples);
     AdSimulationSettings ads = AdSimulationSettings::ForMode(AdSimulationSettings::Mode::Test);
     ads.clock = AdClock::Stepped;
     ads.seed = seed;
@@ -105,8 +108,9 @@ TEST(WholeRunDeterminismTest, TwoRunsOfAHardCourseWithOneSeedEndAlike) {
   Debug::SetStderr(false);
   const fs::path root = fs::temp_directory_path() / ("nitro_determinism_" + std::to_string(getpid()));
   fs::remove_all(root);
-  const Outcome a = DriveHardRun(3, 11, root / "a");
-  const Outcome b = DriveHardRun(3, 11, root / "b");
+  // Sounds mixed or only timed: nothing the run does may depend on the samples.
+  const Outcome a = DriveHardRun(3, 11, root / "a", true);
+  const Outcome b = DriveHardRun(3, 11, root / "b", false);
   Debug::SetStderr(true);
   ASSERT_GT(a.finishFrame, 0u);
   EXPECT_EQ(a.finishFrame, b.finishFrame);
