@@ -85,10 +85,12 @@ int App::CheckContent(const fs::path& assets) {
 int App::Run(const AppOptions& options) {
   using namespace engine;
   // glibc raises its mmap threshold each time a large block is freed, so after
-  // the first scene change a course's big mesh and collider buffers come from
-  // the heap and leave it fragmented scene after scene; a fixed threshold
-  // hands them back to the system when a scene goes.
+  // the first scene change a course's big mesh and collider buffers (and, in a
+  // window, textures and vertex data) come from the heap and leave it
+  // fragmented scene after scene; a fixed threshold gives them mappings of
+  // their own that go back to the system when a scene goes.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   Debug::SetLevel(options.logLevel);
   const fs::path assets = ResolveAssetsDir(options);
   std::error_code ec;

@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioTestClips.h"
 #include "engine/core/Engine.h"
 
 namespace {
@@ -25,10 +25,15 @@ struct MixScene {
     Debug::SetStderr(false);
     AudioMixer& mixer = world.Subsystem<AudioMixer>();
     mixer.devicePulls(true);
+    // 16-bit samples, as the game's WAV files load.
     auto tone = [](int rate, int channels, float hz) {
-      return audiotest::MakeClip(rate * 2, rate, channels, [=](int i, int c) {
-        return 0.2f * std::sin(6.2831853f * hz * (static_cast<float>(i) / rate) + static_cast<float>(c));
-      });
+      std::vector<int16_t> pcm(static_cast<size_t>(rate) * 2 * channels);
+      for (size_t k = 0; k < pcm.size(); ++k) {
+        const int i = static_cast<int>(k) / channels, c = static_cast<int>(k) % channels;
+        pcm[k] = static_cast<int16_t>(
+            6553.0f * std::sin(6.2831853f * hz * (static_cast<float>(i) / rate) + static_cast<float>(c)));
+      }
+      return AudioClip::Create("tone", channels, rate, std::move(pcm));
     };
     const std::shared_ptr<AudioClip> clips[] = {tone(48000, 1, 110.0f), tone(44100, 2, 440.0f), tone(22050, 1, 220.0f)};
     for (int i = 0; i < voices; ++i) {

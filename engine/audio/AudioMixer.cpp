@@ -13,13 +13,21 @@ namespace {
 
 constexpr int kScratchFrames = 1024;
 
+inline float ToFloat(float s) { return s; }
+inline float ToFloat(int16_t s) { return static_cast<float>(s) * AudioClip::kPcm16Scale; }
+
 // Adds up to `count` frames of one voice to `out`, interpolating linearly
 // between clip frames. Returns the frames produced; `ended` turns true when a
 // non-looping clip has given its last frame.
-template <int InChannels, int OutChannels>
-inline void MixOne(const float* a, const float* b, float frac, float gain, float* out) {
-  const float left = a[0] + (b[0] - a[0]) * frac;
-  const float right = InChannels == 2 ? a[1] + (b[1] - a[1]) * frac : left;
+template <typename Sample, int InChannels, int OutChannels>
+inline void MixOne(const Sample* a, const Sample* b, float frac, float gain, float* out) {
+  const float a0 = ToFloat(a[0]), b0 = ToFloat(b[0]);
+  const float left = a0 + (b0 - a0) * frac;
+  float right = left;
+  if constexpr (InChannels == 2) {
+    const float a1 = ToFloat(a[1]), b1 = ToFloat(b[1]);
+    right = a1 + (b1 - a1) * frac;
+  }
   if constexpr (OutChannels == 2) {
     out[0] += left * gain;
     out[1] += right * gain;
@@ -29,8 +37,8 @@ inline void MixOne(const float* a, const float* b, float frac, float gain, float
 }
 
 // Write false moves the voice exactly as Write true does, producing nothing.
-template <int InChannels, int OutChannels, bool Write = true>
-int MixFrames(const float* data, int64_t clipFrames, bool loop, double& pos, double step, float* out, int count,
+template <typename Sample, int InChannels, int OutChannels, bool Write = true>
+int MixFrames(const Sample* data, int64_t clipFrames, bool loop, double& pos, double step, float* out, int count,
               float gain, float gainStep, bool& ended) {
   const double length = static_cast<double>(clipFrames);
   int k = 0;
@@ -53,7 +61,8 @@ int MixFrames(const float* data, int64_t clipFrames, bool loop, double& pos, dou
         if constexpr (Write) {
           const int64_t i0 = static_cast<int64_t>(pos);
           const float frac = static_cast<float>(pos - static_cast<double>(i0));
-          MixOne<InChannels, OutChannels>(data + i0 * InChannels, data + (i0 + 1) * InChannels, frac, gain, out);
+          MixOne<Sample, InChannels, OutChannels>(data + i0 * InChannels, data + (i0 + 1) * InChannels, frac, gain,
+                                                  out);
           out += OutChannels;
         }
         gain += gainStep;
@@ -67,7 +76,7 @@ int MixFrames(const float* data, int64_t clipFrames, bool loop, double& pos, dou
       const float frac = static_cast<float>(pos - static_cast<double>(i0));
       int64_t i1 = i0 + 1;
       if (i1 >= clipFrames) i1 = loop ? 0 : i0;  // the last frame holds rather than reading past the end
-      MixOne<InChannels, OutChannels>(data + i0 * InChannels, data + i1 * InChannels, frac, gain, out);
+      MixOne<Sample, InChannels, OutChannels>(data + i0 * InChannels, data + i1 * InChannels, frac, gain, out);
       out += OutChannels;
     }
     gain += gainStep;
@@ -78,12 +87,26 @@ int MixFrames(const float* data, int64_t clipFrames, bool loop, double& pos, dou
   return k;
 }
 
-using MixFn = int (*)(const float*, int64_t, bool, double&, double, float*, int, float, float, bool&);
+template <typename Sample>
+using MixFn = int (*)(const Sample*, int64_t, bool, double&, double, float*, int, float, float, bool&);
 
-MixFn PickMix(int inChannels, int outChannels, bool write) {
-  if (!write) return &MixFrames<1, 1, false>;  // the channels only shape the samples
-  if (outChannels == 2) return inChannels == 2 ? &MixFrames<2, 2> : &MixFrames<1, 2>;
-  return inChannels == 2 ? &MixFrames<2, 1> : &MixFrames<1, 1>;
+template <typename Sample>
+MixFn<Sample> PickMix(int inChannels, int outChannels, bool write) {
+  if (!write) return &MixFrames<Sample, 1, 1, false>;  // the channels only shape the samples
+  if (outChannels == 2) return inChannels == 2 ? &MixFrames<Sample, 2, 2> : &MixFrames<Sample, 1, 2>;
+  return inChannels == 2 ? &MixFrames<Sample, 2, 1> : &MixFrames<Sample, 1, 1>;
+}
+
+// The voice's frames through the mix of its clip's sample type; a null
+// `out` only moves the voice.
+int MixClip(const AudioClip& clip, int outChannels, bool loop, double& pos, double step, float* out, int count,
+            float gain, float gainStep, bool& ended) {
+  if (clip.sixteenBit()) {
+    return PickMix<int16_t>(clip.channels(), outChannels, out != nullptr)(clip.pcm16(), clip.samples(), loop, pos, step, out, count,
+                                                          gain, gainStep, ended);
+  }
+  return PickMix<float>(clip.channels(), outChannels, out != nullptr)(clip.data(), clip.samples(), loop, pos, step, out, count, gain,
+                                                      gainStep, ended);
 }
 
 }  // namespace
@@ -166,7 +189,6 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
   const AudioClip& clip = *v.clip;
   const double step = static_cast<double>(v.pitch) * clip.frequency() / sampleRate_;
   const float rampDelta = 1.0f / static_cast<float>(rampFrames_);
-  const MixFn mix = PickMix(clip.channels(), channels_, out != nullptr);
   int done = 0;
   for (;;) {
     if (v.gain == 0.0f && v.target == 0.0f) {
@@ -199,8 +221,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
       AdvanceSilently(v, clip, step, count);
       ended = v.state == VoiceState::Ended;
     } else {
-      count = mix(clip.data(), clip.samples(), v.loop, v.position, step,
-                  out ? out + static_cast<size_t>(done) * channels_ : nullptr, count, v.gain, gainStep, ended);
+      count = MixClip(clip, channels_, v.loop, v.position, step, out ? out + static_cast<size_t>(done) * channels_ : nullptr,
+                      count, v.gain, gainStep, ended);
     }
     if (ended) {
       v.state = VoiceState::Ended;

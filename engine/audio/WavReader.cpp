@@ -36,6 +36,7 @@ struct Format {
   int bits = 0;
 };
 
+// A sample wider than 16 bits, or a float one.
 float DecodeSample(const uint8_t* p, const Format& f) {
   if (f.tag == kFormatFloat) {
     if (f.bits == 32) {
@@ -48,8 +49,6 @@ float DecodeSample(const uint8_t* p, const Format& f) {
     return static_cast<float>(v);
   }
   switch (f.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
-    case 16: return static_cast<int16_t>(U16(p)) / 32768.0f;
     case 24: {
       int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
                                        static_cast<uint32_t>(p[2]) << 24) >> 8;
@@ -151,14 +150,25 @@ std::shared_ptr<AudioClip> WavReader::Decode(const uint8_t* bytes, size_t size, 
     return nullptr;
   }
 
+  const int rate = static_cast<int>(std::min<uint32_t>(fmt.rate, 1u << 30));
+  if (fmt.tag != kFormatFloat && fmt.bits <= 16) {
+    // 8 and 16 bits fit 16-bit samples exactly (8-bit WAV is unsigned: an
+    // 8-bit v is (v - 128) * 256).
+    std::vector<int16_t> pcm(frames * static_cast<size_t>(fmt.channels));
+    const uint8_t* p = data;
+    for (int16_t& s : pcm) {
+      s = fmt.bits == 8 ? static_cast<int16_t>((static_cast<int>(p[0]) - 128) * 256) : static_cast<int16_t>(U16(p));
+      p += bytesPerSample;
+    }
+    return AudioClip::Create(std::move(name), fmt.channels, rate, std::move(pcm), &error);
+  }
   std::vector<float> samples(frames * static_cast<size_t>(fmt.channels));
   const uint8_t* p = data;
   for (float& s : samples) {
     s = DecodeSample(p, fmt);
     p += bytesPerSample;
   }
-  return AudioClip::Create(std::move(name), fmt.channels, static_cast<int>(std::min<uint32_t>(fmt.rate, 1u << 30)),
-                           std::move(samples), &error);
+  return AudioClip::Create(std::move(name), fmt.channels, rate, std::move(samples), &error);
 }
 
 }  // namespace engine

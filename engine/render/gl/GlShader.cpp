@@ -55,6 +55,10 @@ std::unique_ptr<GlShader> GlShader::Build(const std::string& name, std::string_v
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // A shader still attached is only marked for deletion: the driver would
+  // keep its source and compiled code as long as the program lives.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

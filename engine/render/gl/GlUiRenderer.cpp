@@ -20,6 +20,7 @@ GlUiRenderer::GlUiRenderer(GlRenderBackend& backend, std::shared_ptr<Font> defau
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size(), atlas_.size(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  atlasTextureSize_ = atlas_.size();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -35,6 +36,11 @@ void GlUiRenderer::UploadAtlas() {
   if (!atlas_.dirty()) return;
   const int top = atlas_.dirtyTop(), rows = atlas_.dirtyBottom() - atlas_.dirtyTop();
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  if (atlasTextureSize_ != atlas_.size()) {
+    // The atlas grew (and is wholly dirty): the texture takes its new size.
+    atlasTextureSize_ = atlas_.size();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasTextureSize_, atlasTextureSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas_.size(), rows, GL_RED, GL_UNSIGNED_BYTE,
                   atlas_.pixels().data() + static_cast<size_t>(top) * atlas_.size());

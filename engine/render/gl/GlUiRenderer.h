@@ -48,6 +48,7 @@ class GlUiRenderer {
   GlStreamBuffer vertices_{GL_ARRAY_BUFFER};
   GLuint pointsAt_ = 0;  // the buffer the vertex array reads
   GLuint atlasTexture_ = 0;
+  int atlasTextureSize_ = 0;
   int drawCalls_ = 0;
   bool built_ = false;
   // What the last Draw drew, to tell a changed screen from a still one.

@@ -17,9 +17,17 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
   return a ^ (static_cast<size_t>(k.codepoint) * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(k.pixelSize) << 48);
 }
 
-GlyphAtlas::GlyphAtlas(int size) : size_(std::max(size, 64)) {
+GlyphAtlas::GlyphAtlas(int size, int maxSize) : size_(std::max(size, 64)), maxSize_(std::max(size_, maxSize)) {
   pixels_.assign(static_cast<size_t>(size_) * size_, 0);
   Reset();
+}
+
+bool GlyphAtlas::Grow() {
+  if (!CanGrow()) return false;
+  size_ *= 2;
+  pixels_.assign(static_cast<size_t>(size_) * size_, 0);
+  Reset();
+  return true;
 }
 
 GlyphAtlas::~GlyphAtlas() = default;

@@ -3,7 +3,9 @@
 // coverage image that the UI pass samples. Each glyph is made once per font
 // and pixel size, when a text first needs it, and packed on shelves. When the
 // image is full it is emptied and the glyphs of the texts still on screen
-// are made again (generation() tells the caller to start its frame over).
+// are made again (generation() tells the caller to start its frame over);
+// only when one frame's glyphs alone do not fit does it grow, doubling up to
+// its largest size, so a screen of a few texts keeps a small image.
 // A white patch in the corner lets plain-colour images share the glyphs'
 // texture, so text and panels draw in the same batch.
 #include <cstdint>
@@ -29,7 +31,7 @@ class GlyphAtlas {
     float advance = 0;  // pixels
   };
 
-  explicit GlyphAtlas(int size = 2048);
+  explicit GlyphAtlas(int size = 1024, int maxSize = 2048);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -45,6 +47,9 @@ class GlyphAtlas {
 
   // Empties the image (the white patch stays) and forgets every glyph.
   void Reset();
+  // Doubles the image's side, emptied as by Reset; false at the largest size.
+  bool Grow();
+  bool CanGrow() const { return size_ * 2 <= maxSize_; }
   uint64_t generation() const { return generation_; }
   int size() const { return size_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
@@ -73,6 +78,7 @@ class GlyphAtlas {
   void Touch(int top, int bottom);
 
   int size_;
+  int maxSize_;
   std::vector<uint8_t> pixels_;
   struct FaceSlot {
     std::weak_ptr<Font> owner;   // tells a new font at a freed one's address apart

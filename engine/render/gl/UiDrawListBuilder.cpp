@@ -84,17 +84,23 @@ void UiDrawListBuilder::WarnOnce(const std::string& key, const std::string& mess
 }
 
 void UiDrawListBuilder::Build(UiDrawList& out) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0;; ++attempt) {
     out.Clear();
     atlasFull_ = false;
-    retrying_ = attempt > 0;
+    lastTry_ = attempt > 0 && !atlas_.CanGrow();
     for (Canvas* canvas : Canvas::InDrawOrder()) {
       const Transform* root = canvas->transform();
       Walk(root, RectTransform::RootRect(root), RectTransform::RootMatrix(root), UiClip{}, out);
     }
     if (!atlasFull_) return;
-    // Start over with only this frame's glyphs in the atlas.
-    atlas_.Reset();
+    if (lastTry_) break;
+    // Start over with only this frame's glyphs in the atlas, and when even
+    // they do not fit, in a larger one.
+    if (attempt == 0) {
+      atlas_.Reset();
+    } else {
+      atlas_.Grow();
+    }
   }
   WarnOnce("atlas", "UI: the texts on screen need more glyphs than the glyph atlas holds; some are not drawn");
 }
@@ -182,7 +188,7 @@ const GlyphAtlas::Face* UiDrawListBuilder::FaceFor(const Text& text) {
 
 void UiDrawListBuilder::AddText(const Text& text, const Rect& rect, const Matrix4& toScreen, const UiClip& clip,
                                 UiDrawList& out) {
-  if (text.text().empty() || atlasFull_) return;
+  if (text.text().empty() || (atlasFull_ && !lastTry_)) return;
   const Color color = Tinted(text.color, text.tint());
   if (color.a <= 0) return;
   const GlyphAtlas::Face* face = FaceFor(text);
@@ -196,8 +202,8 @@ void UiDrawListBuilder::AddText(const Text& text, const Rect& rect, const Matrix
   s.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
   quads_.clear();
   if (!TextLayout::Layout(atlas_, *face, text.text(), s, quads_)) {
-    // The second try draws what fits and goes on.
-    if (!retrying_) atlasFull_ = true;
+    // The last try draws the texts that fit and goes on.
+    atlasFull_ = true;
     return;
   }
   Color effectColor = text.effectColor;

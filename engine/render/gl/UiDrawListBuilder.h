@@ -50,7 +50,8 @@ class UiDrawListBuilder {
   GlyphAtlas& atlas_;
   std::shared_ptr<Font> defaultFont_;
   bool atlasFull_ = false;
-  bool retrying_ = false;
+  // At the atlas's largest size, after a reset: nothing more to make room.
+  bool lastTry_ = false;
   std::vector<TextLayout::Quad> quads_;
   std::vector<UiVertex> polygon_;
   std::unordered_set<std::string> warned_;

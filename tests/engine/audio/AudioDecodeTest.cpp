@@ -50,6 +50,10 @@ TEST_P(AudioWavFormats, SamplesRoundTrip) {
   EXPECT_EQ(clip->frequency(), 22050);
   ASSERT_EQ(clip->samples(), static_cast<int64_t>(values.size()));
   EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(values.size()) / 22050.0f);
+  // What 16 bits hold exactly is kept in 16 bits, the rest as float.
+  const bool sixteen = c.format == 1 && c.bits <= 16;
+  EXPECT_EQ(clip->sixteenBit(), sixteen);
+  EXPECT_EQ(clip->bytes(), values.size() * static_cast<size_t>(c.channels) * (sixteen ? 2 : 4));
   for (size_t i = 0; i < values.size(); ++i) {
     EXPECT_EQ(clip->Sample(static_cast<int64_t>(i), 0), static_cast<float>(values[i])) << "frame " << i;
     if (c.channels == 2) {

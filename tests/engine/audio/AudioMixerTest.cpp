@@ -211,6 +211,58 @@ TEST_F(AudioMixerTest, PitchZeroHoldsTheVoiceSilent) {
   EXPECT_NEAR(Pull(1)[0], 100 / 1000.0f, 1e-6f);
 }
 
+// A clip kept as 16-bit samples sounds exactly as the same values in float:
+// through the fast run and the checked frames at its end, resampled, in
+// either channel layout, looped across its seam.
+struct SampleTypeCase {
+  int clipChannels;
+  int outChannels;
+  int clipRate;
+  float pitch;
+  bool loop;
+};
+
+class AudioMixerSampleTypes : public AudioMixerTest, public ::testing::WithParamInterface<SampleTypeCase> {};
+
+TEST_P(AudioMixerSampleTypes, SixteenBitClipMixesAsItsFloatValues) {
+  const SampleTypeCase& c = GetParam();
+  ASSERT_TRUE(mixer.Configure(48000, c.outChannels));
+  const int frames = 500;
+  std::vector<int16_t> pcm(static_cast<size_t>(frames) * c.clipChannels);
+  std::vector<float> same(pcm.size());
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    pcm[i] = static_cast<int16_t>((static_cast<int>(i) * 7919) % 65536 - 32768);  // full scale, both ends
+    same[i] = static_cast<float>(pcm[i]) / 32768.0f;
+  }
+  auto sixteen = AudioClip::Create("pcm16", c.clipChannels, c.clipRate, std::move(pcm));
+  auto floats = AudioClip::Create("float", c.clipChannels, c.clipRate, std::move(same));
+  ASSERT_TRUE(sixteen && floats);
+  ASSERT_TRUE(sixteen->sixteenBit());
+  EXPECT_EQ(sixteen->bytes() * 2, floats->bytes());
+  auto mixOf = [&](const std::shared_ptr<AudioClip>& clip) {
+    AudioSource* s = Source();
+    s->pitch(c.pitch);
+    s->loop(c.loop);
+    s->clip(clip);
+    s->Play();
+    std::vector<float> out(static_cast<size_t>(1500) * c.outChannels);
+    mixer.Mix(out.data(), 1500);
+    s->Stop();
+    std::vector<float> rest(static_cast<size_t>(mixer.rampFrames() + 1) * c.outChannels);
+    mixer.Mix(rest.data(), mixer.rampFrames() + 1);  // the stop glides out
+    return out;
+  };
+  const std::vector<float> a = mixOf(sixteen), b = mixOf(floats);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AudioMixerSampleTypes,
+                         ::testing::Values(SampleTypeCase{1, 2, 48000, 1.0f, false},
+                                           SampleTypeCase{2, 2, 44100, 1.0f, false},
+                                           SampleTypeCase{2, 1, 22050, 1.3f, true},
+                                           SampleTypeCase{1, 1, 48000, 0.7f, true}));
+
 // ---- looping, ending, stopping ----------------------------------------------
 
 TEST_F(AudioMixerTest, LoopingClipWrapsSeamlessly) {

@@ -257,7 +257,7 @@ TEST_F(ResourcesTest, WavFileRoundTripsItsSamples) {
   EXPECT_EQ(clip->frequency(), 44100);
   ASSERT_EQ(clip->samples(), 3);
   const float expected[6] = {0.0f, 0.5f, -0.25f, 0.75f, -1.0f, 0.125f};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(clip->data()[i], expected[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(clip->Sample(i / 2, i % 2), expected[i]) << i;
 }
 
 TEST_F(ResourcesTest, EachKindTriesItsExtensionsInOrder) {

@@ -253,3 +253,44 @@ TEST_F(UiDrawListBuilderTest, TextWrapsToItsWidthOnlyWhenAskedTo) {
   EXPECT_GE(wrappedLines, 3u);
   EXPECT_LE(wrappedRight, 300);
 }
+
+// A full atlas is first emptied of other frames' glyphs; only when this
+// frame's alone do not fit does it grow, up to its largest size.
+struct AtlasCase {
+  const char* label;
+  const char* before;  // drawn a frame earlier
+  const char* text;
+  int size;            // the atlas's side after the frame
+  bool complete;       // every glyph drawn
+};
+
+class UiDrawListBuilderAtlas : public UiDrawListBuilderTest, public ::testing::WithParamInterface<AtlasCase> {};
+
+TEST_P(UiDrawListBuilderAtlas, FullAtlasResetsThenGrows) {
+  const AtlasCase& c = GetParam();
+  GlyphAtlas small(64, 128);
+  UiDrawListBuilder b(small, Resources::LoadFont("fonts/DejaVuSans"));
+  auto* label = Element("Label", canvas, {0, 0}, {1900, 1000})->gameObject()->AddComponent<Text>();
+  label->fontSize = 24;
+  auto draw = [&](const char* text) {
+    label->text(text);
+    Canvas::ForceUpdateCanvases();
+    b.Build(list);
+  };
+  if (*c.before) draw(c.before);
+  Debug::ClearCapture();
+  draw(c.text);
+  EXPECT_EQ(small.size(), c.size);
+  const size_t glyphs = std::string(c.text).size();
+  EXPECT_EQ(list.vertices().size() == glyphs * 6, c.complete) << list.vertices().size() / 6 << " glyphs drawn";
+  EXPECT_EQ(Debug::AnyCapturedMatches("more glyphs than the glyph atlas holds"), !c.complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiDrawListBuilderAtlas,
+    ::testing::Values(AtlasCase{"fits", "", "ABC", 64, true},
+                      AtlasCase{"staleGlyphsMakeRoom", "ABCDEFGH", "IJKLMNOP", 64, true},
+                      AtlasCase{"oneFrameNeedsMore", "", "ABCDEFGHIJKLMNOPQRSTUVWX", 128, true},
+                      AtlasCase{"tooManyForTheLargest", "",
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 128, false}),
+    [](const auto& info) { return std::string(info.param.label); });
