@@ -158,6 +158,7 @@ TEST_F(TextLayoutTest, AGlyphWhoseBitmapHasRowsButNoWidthDrawsNothing) {
   const GlyphAtlas::Face* f = atlas.FaceFor(damaged);
   ASSERT_NE(f, nullptr);
   for (const int pixels : {13, 40, 160}) {
+    atlas.Reset();  // this face's glyphs at 160 px fill a 1024 atlas, as the renderer's reset would
     for (const char32_t c : std::u32string(U"Nitro Ramps 0123 \u00C9AVTo")) {
       const GlyphAtlas::Glyph* g = atlas.Get(*f, pixels, c);
       ASSERT_NE(g, nullptr);
