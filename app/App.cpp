@@ -91,6 +91,10 @@ int App::Run(const AppOptions& options) {
   // their own that go back to the system when a scene goes.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  // A software GL driver starts a thread per core and its own GL thread, and
+  // glibc would give each an allocation arena of its own that keeps what it
+  // once held; two arenas serve them as well. Set before any thread starts.
+  mallopt(M_ARENA_MAX, 2);
   Debug::SetLevel(options.logLevel);
   const fs::path assets = ResolveAssetsDir(options);
   std::error_code ec;

@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <cstdlib>
 #include <string_view>
 
@@ -13,16 +9,6 @@
 #include "engine/render/gl/GlApi.h"
 
 namespace engine {
-
-void SdlWindow::LimitAllocatorArenas() {
-#if defined(__GLIBC__)
-  // A software GL driver starts a thread per core and its own GL thread, and
-  // glibc would give each an allocation arena of its own that keeps what it
-  // once held; two arenas serve them as well. (The game fixes the mmap
-  // threshold for every run, headless too.)
-  mallopt(M_ARENA_MAX, 2);
-#endif
-}
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string& error) {
   if (options.width < kMinSize || options.height < kMinSize || options.width > kMaxSize ||
@@ -39,7 +25,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
     setenv("mesa_glthread", "true", 1);
     setenv("MESA_DEBUG", "silent", 0);
   }
-  LimitAllocatorArenas();
   const char* glthread = std::getenv("mesa_glthread");
   w->driverThread_ = glthread && (std::string_view(glthread) == "true" || std::string_view(glthread) == "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -50,8 +50,6 @@ class SdlWindow {
 
  private:
   SdlWindow() = default;
-  // Before the driver's threads start (see the definition).
-  static void LimitAllocatorArenas();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoStarted_ = false;
